@@ -1,0 +1,114 @@
+#include "engine/core/Debug.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <typeinfo>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::ofstream file;
+    bool echo = true;
+    std::vector<LogCapture*> captures;
+};
+
+LogState& State() {
+    static LogState s;
+    return s;
+}
+
+const char* Prefix(LogType t) {
+    switch (t) {
+    case LogType::Log: return "";
+    case LogType::Warning: return "warning: ";
+    case LogType::Error: return "error: ";
+    case LogType::Exception: return "exception: ";
+    }
+    return "";
+}
+
+} // namespace
+
+void Debug::Write(LogType type, std::string_view message, const Object* context) {
+    std::string text;
+    if (context) {
+        text += "[";
+        text += context->name();
+        text += "] ";
+    }
+    text += message;
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (LogCapture* c : s.captures) c->entries_.push_back({type, text});
+    if (s.echo) std::cerr << Prefix(type) << text << '\n';
+    if (s.file.is_open()) {
+        s.file << Prefix(type) << text << '\n';
+        s.file.flush();
+    }
+}
+
+void Debug::Log(std::string_view m, const Object* c) { Write(LogType::Log, m, c); }
+void Debug::LogWarning(std::string_view m, const Object* c) { Write(LogType::Warning, m, c); }
+void Debug::LogError(std::string_view m, const Object* c) { Write(LogType::Error, m, c); }
+void Debug::LogException(const std::exception& e, const Object* c) {
+    std::string text = typeid(e).name();
+    text += ": ";
+    text += e.what();
+    Write(LogType::Exception, text, c);
+}
+
+bool Debug::SetLogFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    if (path.empty()) return true;
+    s.file.open(path, std::ios::app);
+    return s.file.is_open();
+}
+
+void Debug::SetEchoToStderr(bool echo) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.echo = echo;
+}
+
+LogCapture::LogCapture(bool quiet) : quiet_(quiet) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    previousEcho_ = s.echo;
+    if (quiet_) s.echo = false;
+    s.captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::erase(s.captures, this);
+    s.echo = previousEcho_;
+}
+
+int LogCapture::Count(LogType type) const {
+    int n = 0;
+    for (const auto& e : entries_) n += e.type == type;
+    return n;
+}
+
+int LogCapture::Count(LogType type, std::string_view containing) const {
+    int n = 0;
+    for (const auto& e : entries_) n += e.type == type && e.message.find(containing) != std::string::npos;
+    return n;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    for (const auto& e : entries_)
+        if (e.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace engine

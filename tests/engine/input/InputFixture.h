@@ -1,0 +1,23 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+
+// Every test starts from the start-up input state and leaves it behind.
+class InputFixture : public testing::Test {
+protected:
+    void SetUp() override { InputSystem::Reset(); }
+    void TearDown() override { InputSystem::Reset(); }
+
+    // Queues the events and runs one input update: one frame.
+    static void Frame(std::initializer_list<InputEvent> events = {}) {
+        for (const InputEvent& e : events) InputSystem::QueueEvent(e);
+        InputSystem::Update();
+    }
+};
+
+} // namespace engine
