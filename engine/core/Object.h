@@ -51,6 +51,7 @@ protected:
 
 private:
     int instanceId_;
+    bool destroyPending_ = false;
     std::shared_ptr<detail::ObjectLife> life_;
 };
 
@@ -63,10 +64,7 @@ public:
     explicit RefBase(const Object* obj) : life_(obj ? obj->life() : nullptr) {}
     RefBase(const RefBase& o);
     RefBase(RefBase&& o) noexcept : life_(std::move(o.life_)) {}
-    RefBase& operator=(const RefBase& o) {
-        life_ = o.life_;
-        return *this;
-    }
+    RefBase& operator=(const RefBase& o);
     RefBase& operator=(RefBase&& o) noexcept {
         life_ = std::move(o.life_);
         return *this;

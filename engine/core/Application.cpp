@@ -1,0 +1,117 @@
+#include "engine/core/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Debug.h"
+
+extern char** environ;
+
+namespace engine {
+
+int Application::targetFrameRate = -1;
+bool Application::runInBackground = true;
+
+namespace {
+struct Paths {
+    std::string data;
+    std::string content;
+    std::string prefs;
+    bool configured = false;
+};
+Paths& P() {
+    static Paths p;
+    return p;
+}
+std::function<bool(const std::string&)>& Opener() {
+    static std::function<bool(const std::string&)> f;
+    return f;
+}
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : p.parent_path().string();
+}
+
+void EnsureConfigured() {
+    if (!P().configured) Application::ConfigurePaths("");
+}
+
+bool IsWebAddress(const std::string& url) {
+    auto startsWith = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    if (!(startsWith("https://") || startsWith("http://"))) return false;
+    for (unsigned char c : url)
+        if (c < 0x21 || c == 0x7f) return false;  // no spaces or control characters
+    return true;
+}
+} // namespace
+
+std::string Application::version() { return MIREHOLT_VERSION; }
+
+void Application::ConfigurePaths(const std::string& dataDir, const std::string& contentDir) {
+    Paths& p = P();
+    p.configured = true;
+    std::string home = EnvOr("HOME", ".");
+    if (!dataDir.empty()) {
+        p.data = dataDir;
+        p.prefs = dataDir + "/prefs.json";
+    } else {
+        p.data = EnvOr("XDG_DATA_HOME", home + "/.local/share") + "/mireholt";
+        p.prefs = EnvOr("XDG_CONFIG_HOME", home + "/.config") + "/mireholt/prefs.json";
+    }
+    while (p.data.size() > 1 && p.data.back() == '/') p.data.pop_back();
+    p.content = !contentDir.empty() ? contentDir : EnvOr("MIREHOLT_CONTENT_DIR", ExecutableFolder() + "/content");
+    std::error_code ec;
+    std::filesystem::create_directories(p.data, ec);
+}
+
+const std::string& Application::persistentDataPath() {
+    EnsureConfigured();
+    return P().data;
+}
+const std::string& Application::dataPath() {
+    EnsureConfigured();
+    return P().content;
+}
+const std::string& Application::prefsPath() {
+    EnsureConfigured();
+    return P().prefs;
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { Opener() = std::move(opener); }
+
+bool Application::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Debug::LogWarning("Only http and https addresses are opened");
+        return false;
+    }
+    if (Opener()) return Opener()(url);
+    pid_t pid;
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) {
+        Debug::LogWarning("The browser could not be started (xdg-open is missing)");
+        return false;
+    }
+    // Reap it without waiting: xdg-open returns quickly; a zombie would linger otherwise.
+    int status;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+void Application::Quit(int exitCode) {
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+}
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// Position, rotation and scale relative to the parent, and the hierarchy itself.
+class Transform : public Component {
+public:
+    Transform() = default;
+    // Copies the local pose only; the copy has no parent and no children.
+    Transform(const Transform& o);
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+    void Translate(Vector3 d) { SetPosition(position() + d); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformVector(Vector3 v) const;
+    Vector3 InverseTransformVector(Vector3 v) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world pose; otherwise the local pose is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* other) const;
+    void DetachChildren();
+    // A direct child by name, or a path "a/b/c" of names; inactive children included.
+    Transform* Find(std::string_view nameOrPath) const;
+
+    // Bumped on every change of this transform or an ancestor's; renderers cache on it.
+    unsigned long long poseVersion() const;
+
+protected:
+    // Called after this transform's own pose or parent changed (RectTransform marks layout dirty).
+    virtual void OnTransformChanged() {}
+    virtual void OnParentChanged() {}
+    virtual void OnChildrenChanged() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkChanged();
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3(1, 1, 1);
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    unsigned long long version_ = 0;
+};
+
+} // namespace engine

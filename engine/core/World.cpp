@@ -1,0 +1,617 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace detail {
+// While Instantiate copies a hierarchy, every handle copied is noted so it can be re-pointed.
+struct CloneContext {
+    std::unordered_set<RefBase*> refs;
+};
+thread_local CloneContext* g_cloneContext = nullptr;
+} // namespace detail
+
+// ---------------------------------------------------------------- Object and handles
+
+namespace {
+int g_nextInstanceId = 1;
+}
+
+Object::Object() : instanceId_(g_nextInstanceId++), life_(std::make_shared<detail::ObjectLife>()) {
+    life_->object = this;
+}
+Object::Object(std::string name) : Object() { name_ = std::move(name); }
+Object::Object(const Object& other) : Object() { name_ = other.name_; }
+Object::~Object() {
+    if (life_) life_->object = nullptr;
+}
+
+void Object::Destroy(Object* obj, float delay) { World::Get().Destroy(obj, delay); }
+void Object::DestroyImmediate(Object* obj) { World::Get().DestroyImmediate(obj); }
+bool Object::IsDestroyPending(const Object* obj) { return obj && obj->destroyPending_; }
+
+void Object::DontDestroyOnLoad(Object* obj) {
+    if (!obj) return;
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    if (!go) return;
+    if (go->transform()->parent()) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root game objects", go);
+        return;
+    }
+    if (go->isTemplate()) return;
+    World& w = World::Get();
+    w.SetSceneRecursive(go, w.dontDestroyOnLoadScene());
+}
+
+RefBase::RefBase(const RefBase& o) : life_(o.life_) {
+    if (detail::g_cloneContext) detail::g_cloneContext->refs.insert(this);
+}
+RefBase& RefBase::operator=(const RefBase& o) {
+    life_ = o.life_;
+    if (detail::g_cloneContext) detail::g_cloneContext->refs.insert(this);
+    return *this;
+}
+RefBase::~RefBase() {
+    if (detail::g_cloneContext) detail::g_cloneContext->refs.erase(this);
+}
+
+// ---------------------------------------------------------------- Component, Behaviour
+
+Component::Component(const Component& o)
+    : Object(o), wantsUpdate_(o.wantsUpdate_), wantsLateUpdate_(o.wantsLateUpdate_) {}
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }
+void Component::SetName(std::string n) {
+    if (gameObject_) gameObject_->SetName(std::move(n));
+    else name_ = std::move(n);
+}
+const std::string& Component::tag() const {
+    static const std::string untagged = "Untagged";
+    return gameObject_ ? gameObject_->tag() : untagged;
+}
+bool Component::CompareTag(const std::string& t) const { return tag() == t; }
+
+std::string Component::TypeName() const {
+    // Strip the namespace and any length prefixes of the mangled name well enough for dumps.
+    std::string n = typeid(*this).name();
+    size_t i = n.size();
+    while (i > 0 && (std::isalpha(static_cast<unsigned char>(n[i - 1])) || n[i - 1] == '_')) --i;
+    std::string tail = n.substr(i);
+    if (!tail.empty() && tail.back() == 'E') tail.pop_back();
+    return tail.empty() ? n : tail;
+}
+
+void Behaviour::SetEnabled(bool value) {
+    if (value == enabled_) return;
+    enabled_ = value;
+    if (gameObject()) World::Get().OnEnabledChanged(this);
+}
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+}
+
+MonoBehaviour::~MonoBehaviour() = default;
+Coroutine MonoBehaviour::StartCoroutine(IEnumerator routine) {
+    return World::Get().StartCoroutine(this, std::move(routine));
+}
+void MonoBehaviour::StopCoroutine(const Coroutine& c) { World::Get().StopCoroutine(c); }
+void MonoBehaviour::StopAllCoroutines() { World::Get().StopAllCoroutines(this); }
+void MonoBehaviour::Invoke(const std::string& n, std::function<void()> fn, float delay) {
+    World::Get().AddInvoke(this, n, std::move(fn), delay, -1.0f);
+}
+void MonoBehaviour::InvokeRepeating(const std::string& n, std::function<void()> fn, float t, float rate) {
+    World::Get().AddInvoke(this, n, std::move(fn), t, rate);
+}
+bool MonoBehaviour::IsInvoking(const std::string& n) const { return World::Get().IsInvoking(this, &n); }
+bool MonoBehaviour::IsInvoking() const { return World::Get().IsInvoking(this, nullptr); }
+void MonoBehaviour::CancelInvoke(const std::string& n) { World::Get().CancelInvoke(this, &n); }
+void MonoBehaviour::CancelInvoke() { World::Get().CancelInvoke(this, nullptr); }
+
+bool Coroutine::isRunning() const { return state_ && !state_->finished; }
+
+// ---------------------------------------------------------------- World: registry
+
+World& World::Get() {
+    static World* w = new World();  // never destroyed: handles may outlive static teardown
+    return *w;
+}
+
+World::World() { Reset(); }
+
+void World::Reset() {
+    for (auto& s : coroutines_) s->routine.Reset();
+    coroutines_.clear();
+    invocations_.clear();
+    pendingStart_.clear();
+    destroyQueue_.clear();
+    delayedDestroys_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    // Children before parents does not matter: nothing is messaged, only freed.
+    auto objects = std::move(objects_);
+    objects_.clear();
+    for (auto& o : objects)
+        if (o) o->components_.clear();
+    objects.clear();
+    assets_.clear();
+    liveObjects_ = 0;
+    scenes_.clear();
+    sceneOrder_.clear();
+    suspended_ = 0;
+    ddolScene_ = 0;
+    lastCloneMap_.clear();
+    activeScene_ = CreateScene("Untitled", -1);
+}
+
+GameObject* World::CreateGameObject(std::string name, bool asTemplate) {
+    auto go = std::unique_ptr<GameObject>(new GameObject());
+    go->name_ = std::move(name);
+    go->sceneHandle_ = asTemplate ? 0 : activeScene_;
+    GameObject* raw = go.get();
+    raw->registryIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    ++liveObjects_;
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = raw;
+    t->cloner_ = &detail::CloneAs<Transform>;
+    raw->transform_ = t.get();
+    raw->components_.push_back(std::move(t));
+    raw->activeInHierarchy_ = !asTemplate;
+    return raw;
+}
+
+void World::ForEachGameObject(const std::function<void(GameObject*)>& fn) const {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i]) fn(objects_[i].get());
+}
+
+void World::AdoptAsset(std::unique_ptr<Object> asset) { assets_.push_back(std::move(asset)); }
+
+// ---------------------------------------------------------------- World: messages
+
+void World::OnComponentAttached(Component* c) {
+    if (c->wantsUpdate_) {
+        c->updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(c);
+    }
+    if (c->wantsLateUpdate_) {
+        c->lateUpdateSlot_ = static_cast<int>(lateUpdaters_.size());
+        lateUpdaters_.push_back(c);
+    }
+    GameObject* go = c->gameObject_;
+    if (!go->activeInHierarchy_ || suspended_) return;
+    Ref<Component> ref(c);
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        SafeCall(c, [&] { c->Awake(); });
+    }
+    if (ref && go->activeInHierarchy_ && c->isEnabledSelf() && !c->enabledState_) {
+        c->enabledState_ = true;
+        SafeCall(c, [&] { c->OnEnable(); });
+        QueueStart(c);
+    }
+}
+
+void World::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_) return;
+    c->startQueued_ = true;
+    pendingStart_.emplace_back(c);
+}
+
+void World::RefreshActive(GameObject* go, bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = go->activeSelf_ && parentActive && go->sceneHandle_ != 0;
+    if (now != go->activeInHierarchy_) {
+        go->activeInHierarchy_ = now;
+        changed.push_back(go);
+    }
+    for (Transform* child : go->transform_->children_) RefreshActive(child->gameObject_, now, changed);
+}
+
+void World::OnActiveChanged(GameObject* go) {
+    Transform* p = go->transform_->parent_;
+    bool parentActive = p ? p->gameObject_->activeInHierarchy_ : true;
+    std::vector<GameObject*> changed;
+    RefreshActive(go, parentActive, changed);
+    if (suspended_) return;
+    std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
+    for (auto& r : refs) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        if (g->activeInHierarchy_) SendActivation(g);
+        else SendDeactivation(g);
+    }
+}
+
+void World::OnParentChanged(GameObject* go) { OnActiveChanged(go); }
+
+void World::SendActivation(GameObject* go) {
+    Ref<GameObject> keep(go);
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        if (!keep || !go->activeInHierarchy_) return;
+        Component* c = go->components_[i].get();
+        Ref<Component> ref(c);
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            SafeCall(c, [&] { c->Awake(); });
+        }
+        if (!keep || !ref || !go->activeInHierarchy_) continue;
+        if (c->isEnabledSelf() && !c->enabledState_) {
+            c->enabledState_ = true;
+            SafeCall(c, [&] { c->OnEnable(); });
+            if (ref) QueueStart(c);
+        }
+    }
+}
+
+void World::SendDeactivation(GameObject* go) {
+    Ref<GameObject> keep(go);
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        if (!keep) return;
+        Component* c = go->components_[i].get();
+        if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) StopAllCoroutines(mb);
+        if (c->enabledState_) {
+            c->enabledState_ = false;
+            SafeCall(c, [&] { c->OnDisable(); });
+        }
+    }
+}
+
+void World::OnEnabledChanged(Behaviour* b) {
+    GameObject* go = b->gameObject_;
+    if (!go->activeInHierarchy_ || suspended_) return;
+    if (b->enabled()) {
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            SafeCall(b, [&] { b->Awake(); });
+        }
+        if (b->enabled() && !b->enabledState_) {
+            b->enabledState_ = true;
+            SafeCall(b, [&] { b->OnEnable(); });
+            QueueStart(b);
+        }
+    } else if (b->enabledState_) {
+        b->enabledState_ = false;
+        SafeCall(b, [&] { b->OnDisable(); });
+    }
+}
+
+void World::ResumeActivation() {
+    if (suspended_ > 0) --suspended_;
+    if (suspended_) return;
+    std::vector<Ref<GameObject>> roots;
+    for (auto& o : objects_)
+        if (o && !o->isTemplate() && !o->transform_->parent_) roots.emplace_back(o.get());
+    for (auto& r : roots)
+        if (r) WakeTree(r.get());
+}
+
+void World::WakeTree(GameObject* g) {
+    if (suspended_) return;
+    Ref<GameObject> keep(g);
+    if (g->activeInHierarchy_) SendActivation(g);
+    if (!keep || !g->activeInHierarchy_) return;
+    std::vector<Ref<Transform>> kids(g->transform_->children_.begin(), g->transform_->children_.end());
+    for (auto& k : kids)
+        if (k) WakeTree(k->gameObject_);
+}
+
+// ---------------------------------------------------------------- World: frame passes
+
+void World::StartPass() {
+    while (!pendingStart_.empty()) {
+        auto list = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& ref : list) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->enabledState_) continue;
+            c->started_ = true;
+            SafeCall(c, [&] { c->Start(); });
+        }
+    }
+}
+
+void World::UpdatePass() {
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (!c || !c->started_ || !c->enabledState_) continue;
+        SafeCall(c, [&] { c->Update(); });
+    }
+}
+
+void World::LateUpdatePass() {
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c || !c->started_ || !c->enabledState_) continue;
+        SafeCall(c, [&] { c->LateUpdate(); });
+    }
+}
+
+void World::SendApplicationQuit() {
+    std::vector<Ref<Component>> all;
+    for (auto& o : objects_)
+        if (o && !o->isTemplate())
+            for (auto& c : o->components_)
+                if (c->awoken_) all.emplace_back(c.get());
+    for (auto& r : all)
+        if (Component* c = r.get()) SafeCall(c, [&] { c->OnApplicationQuit(); });
+}
+
+// ---------------------------------------------------------------- World: destruction
+
+void World::Destroy(Object* obj, float delay) {
+    if (!obj) return;
+    if (delay > 0.0f) {
+        delayedDestroys_.push_back({RefBase(obj), Time::timeAsDouble() + delay});
+        return;
+    }
+    if (obj->destroyPending_) return;
+    obj->destroyPending_ = true;
+    destroyQueue_.emplace_back(obj);
+}
+
+void World::DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    DestroyNow(obj);
+    Compact();
+}
+
+void World::DestroyPass() {
+    if (!delayedDestroys_.empty()) {
+        double now = Time::timeAsDouble();
+        std::vector<Delayed> keep;
+        for (auto& d : delayedDestroys_) {
+            if (!d.target.object()) continue;
+            if (d.time <= now) Destroy(d.target.object(), 0.0f);
+            else keep.push_back(d);
+        }
+        delayedDestroys_ = std::move(keep);
+    }
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : queue)
+            if (Object* o = r.object()) DestroyNow(o);
+    }
+    if (needsCompaction_) Compact();
+}
+
+void World::DestroyNow(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyGameObject(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c) && c->gameObject_ && c->gameObject_->transform_ == c) {
+            Debug::LogError("A transform cannot be destroyed on its own; destroy its game object", c);
+            c->destroyPending_ = false;
+            return;
+        }
+        DestroyComponent(c);
+    } else {
+        auto it = std::find_if(assets_.begin(), assets_.end(), [&](auto& a) { return a.get() == obj; });
+        if (it != assets_.end()) assets_.erase(it);
+    }
+}
+
+void World::DestroyGameObject(GameObject* go) {
+    Ref<GameObject> keep(go);
+    // Collect the subtree in pre-order.
+    std::vector<GameObject*> subtree;
+    std::function<void(GameObject*)> collect = [&](GameObject* g) {
+        subtree.push_back(g);
+        for (Transform* t : g->transform_->children_) collect(t->gameObject_);
+    };
+    collect(go);
+    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    for (auto& r : refs) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        g->destroyPending_ = true;
+        bool wasActive = g->activeInHierarchy_;
+        g->activeInHierarchy_ = false;
+        if (wasActive) SendDeactivation(g);
+        else
+            for (auto& c : g->components_)
+                if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) StopAllCoroutines(mb);
+    }
+    for (auto& r : refs) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_) SafeCall(c, [&] { c->OnDestroy(); });
+            if (!r) break;
+        }
+    }
+    if (!keep) return;
+    if (Transform* p = go->transform_->parent_) {
+        std::erase(p->children_, go->transform_);
+        p->OnChildrenChanged();
+    }
+    go->transform_->parent_ = nullptr;
+    // Free children first so nothing points at a freed parent.
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        GameObject* g = it->get();
+        if (!g) continue;
+        for (auto& c : g->components_) Unregister(c.get());
+        size_t idx = g->registryIndex_;
+        if (idx < objects_.size() && objects_[idx].get() == g) {
+            objects_[idx].reset();
+            --liveObjects_;
+            needsCompaction_ = true;
+        }
+    }
+}
+
+void World::DestroyComponent(Component* c) {
+    GameObject* go = c->gameObject_;
+    Ref<Component> ref(c);
+    if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) StopAllCoroutines(mb);
+    if (c->enabledState_) {
+        c->enabledState_ = false;
+        SafeCall(c, [&] { c->OnDisable(); });
+    }
+    if (ref && c->awoken_) SafeCall(c, [&] { c->OnDestroy(); });
+    if (!ref) return;
+    Unregister(c);
+    if (go) {
+        auto& comps = go->components_;
+        auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
+        if (it != comps.end()) comps.erase(it);
+    }
+}
+
+void World::Unregister(Component* c) {
+    if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(updaters_.size()) && updaters_[c->updateSlot_] == c)
+        updaters_[c->updateSlot_] = nullptr;
+    if (c->lateUpdateSlot_ >= 0 && c->lateUpdateSlot_ < static_cast<int>(lateUpdaters_.size()) &&
+        lateUpdaters_[c->lateUpdateSlot_] == c)
+        lateUpdaters_[c->lateUpdateSlot_] = nullptr;
+    c->updateSlot_ = c->lateUpdateSlot_ = -1;
+    needsCompaction_ = true;
+}
+
+void World::Compact() {
+    needsCompaction_ = false;
+    size_t n = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i]) continue;
+        objects_[i]->registryIndex_ = n;
+        if (i != n) objects_[n] = std::move(objects_[i]);
+        ++n;
+    }
+    objects_.resize(n);
+    auto compactList = [](std::vector<Component*>& list, int Component::*slot) {
+        size_t m = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[i]->*slot = static_cast<int>(m);
+            list[m++] = list[i];
+        }
+        list.resize(m);
+    };
+    compactList(updaters_, &Component::updateSlot_);
+    compactList(lateUpdaters_, &Component::lateUpdateSlot_);
+}
+
+void World::DestroySceneObjects(int sceneHandle) {
+    std::vector<Ref<GameObject>> roots;
+    for (auto& o : objects_)
+        if (o && o->sceneHandle_ == sceneHandle && !o->transform_->parent_) roots.emplace_back(o.get());
+    for (auto& r : roots)
+        if (r) DestroyGameObject(r.get());
+    Compact();
+}
+
+// ---------------------------------------------------------------- World: instantiate
+
+GameObject* World::Instantiate(const GameObject* original, Transform* parent, bool worldStays, int sceneHandle) {
+    if (!original) throw MissingReferenceException("The object you want to instantiate is null");
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::unique_ptr<GameObject>> created;
+    detail::CloneContext ctx;
+    detail::g_cloneContext = &ctx;
+    GameObject* root = nullptr;
+    try {
+        root = CloneTree(original, map, created);
+    } catch (...) {
+        detail::g_cloneContext = nullptr;
+        throw;
+    }
+    detail::g_cloneContext = nullptr;
+    for (RefBase* r : ctx.refs) {
+        auto it = map.find(r->object());
+        if (it != map.end()) r->Reset(it->second);
+    }
+    root->name_ = original->name_ + "(Clone)";
+    int scene = parent ? parent->gameObject_->sceneHandle_ : sceneHandle;
+    if (scene == 0 && !parent) scene = activeScene_;
+    // Register in pre-order (created is in pre-order), messages held until the tree is whole.
+    std::vector<GameObject*> order;
+    for (auto& g : created) {
+        order.push_back(g.get());
+        GameObject* raw = g.get();
+        raw->sceneHandle_ = scene;
+        raw->activeInHierarchy_ = false;
+        raw->registryIndex_ = objects_.size();
+        objects_.push_back(std::move(g));
+        ++liveObjects_;
+    }
+    for (GameObject* g : order)
+        for (auto& c : g->components_) {
+            if (c->wantsUpdate_) {
+                c->updateSlot_ = static_cast<int>(updaters_.size());
+                updaters_.push_back(c.get());
+            }
+            if (c->wantsLateUpdate_) {
+                c->lateUpdateSlot_ = static_cast<int>(lateUpdaters_.size());
+                lateUpdaters_.push_back(c.get());
+            }
+        }
+    lastCloneMap_ = std::move(map);
+    Transform* t = root->transform_;
+    if (parent) {
+        Vector3 wp = original->transform_->position();
+        Quaternion wr = original->transform_->rotation();
+        Vector3 ws = original->transform_->lossyScale();
+        t->parent_ = parent;
+        parent->children_.push_back(t);
+        if (worldStays) {
+            t->SetPosition(wp);
+            t->SetRotation(wr);
+            Vector3 ps = parent->lossyScale();
+            t->localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+        }
+        parent->OnChildrenChanged();
+        t->OnParentChanged();
+    }
+    t->MarkChanged();
+    OnActiveChanged(root);
+    return root;
+}
+
+Object* World::MappedCopy(const Object* original) const {
+    auto it = lastCloneMap_.find(original);
+    return it == lastCloneMap_.end() ? nullptr : it->second;
+}
+
+GameObject* World::CloneTree(const GameObject* orig, std::unordered_map<const Object*, Object*>& map,
+                      std::vector<std::unique_ptr<GameObject>>& created) {
+    auto holder = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* copy = holder.get();
+    created.push_back(std::move(holder));
+    copy->name_ = orig->name_;
+    copy->layer_ = orig->layer_;
+    copy->tag_ = orig->tag_;
+    copy->activeSelf_ = orig->activeSelf_;
+    map[orig] = copy;
+    for (const auto& c : orig->components_) {
+        Component* cc = c->cloner_ ? c->cloner_(*c) : nullptr;
+        if (!cc) {
+            Debug::LogError("Component " + c->TypeName() + " cannot be copied and was left out", orig);
+            continue;
+        }
+        cc->gameObject_ = copy;
+        cc->cloner_ = c->cloner_;
+        copy->components_.emplace_back(cc);
+        if (c.get() == orig->transform_) copy->transform_ = static_cast<Transform*>(cc);
+        map[c.get()] = cc;
+    }
+    for (Transform* child : orig->transform_->children_) {
+        GameObject* cc = CloneTree(child->gameObject_, map, created);
+        cc->transform_->parent_ = copy->transform_;
+        copy->transform_->children_.push_back(cc->transform_);
+    }
+    return copy;
+}
+
+} // namespace engine
