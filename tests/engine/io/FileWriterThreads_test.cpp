@@ -1,0 +1,79 @@
+#include "engine/io/FileWriterThreads.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Debug.h"
+#include "engine/io/TempDir.h"
+
+using engine::FileWriterThreads;
+
+namespace {
+
+std::vector<uint8_t> Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<uint8_t> Image(int seed, size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed * 7 + i * 13);
+    return bytes;
+}
+
+TEST(FileWriterThreads, WaitAllFindsEveryFileWhole) {
+    TempDir dir;
+    FileWriterThreads writer(3);
+    for (int i = 0; i < 40; ++i)
+        writer.Write(dir.File("shot" + std::to_string(i) + ".png"), Image(i, 100000 + i), {'H', 'D'});
+    writer.WaitAll();
+    EXPECT_EQ(writer.pending(), 0u);
+    for (int i = 0; i < 40; ++i) {
+        std::vector<uint8_t> expected = {'H', 'D'};
+        std::vector<uint8_t> body = Image(i, 100000 + i);
+        expected.insert(expected.end(), body.begin(), body.end());
+        EXPECT_EQ(Slurp(dir.File("shot" + std::to_string(i) + ".png")), expected) << i;
+    }
+    EXPECT_TRUE(writer.PollErrors().empty());
+}
+
+TEST(FileWriterThreads, WritesOfOnePathLandInQueueOrder) {
+    TempDir dir;
+    FileWriterThreads writer(4);
+    std::string path = dir.File("thumb.png");
+    for (int i = 0; i < 30; ++i) writer.Write(path, Image(i, 20000 + (29 - i) * 1000));
+    writer.WaitAll();
+    EXPECT_EQ(Slurp(path), Image(29, 20000));
+}
+
+TEST(FileWriterThreads, ErrorsReachTheMainThreadAsWarnings) {
+    TempDir dir;
+    engine::LogCapture log;
+    FileWriterThreads writer(2);
+    std::string bad = dir.File("missing/folder/shot.png");
+    writer.Write(bad, Image(1, 10));
+    writer.Write(dir.File("good.png"), Image(2, 10));
+    writer.WaitAll();
+    std::vector<std::string> errors = writer.PollErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(bad), std::string::npos) << errors[0];
+    EXPECT_EQ(log.Count(engine::LogType::Warning, bad), 1);
+    EXPECT_TRUE(writer.PollErrors().empty());
+    EXPECT_EQ(Slurp(dir.File("good.png")), Image(2, 10));
+}
+
+TEST(FileWriterThreads, DestructionFinishesQueuedWritesAndLogsUnpolledErrors) {
+    TempDir dir;
+    engine::LogCapture log;
+    {
+        FileWriterThreads writer(1);
+        for (int i = 0; i < 10; ++i) writer.Write(dir.File(std::to_string(i)), Image(i, 300000));
+        writer.Write(dir.File("none/x"), Image(0, 1));
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Slurp(dir.File(std::to_string(i))), Image(i, 300000)) << i;
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "none/x"), 1);
+}
+
+} // namespace
