@@ -1,0 +1,73 @@
+#include "app/Program.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/ScriptRunner.h"
+#include "engine/backend/Player.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "scenes/Scenes.h"
+
+namespace mireholt {
+
+int RunProgram(const CommandLine& cmd) {
+    if (cmd.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (cmd.version) {
+        std::cout << "mireholt " << engine::Application::version() << "\n";
+        return 0;
+    }
+    engine::Application::ConfigurePaths(cmd.dataDir);
+    if (!cmd.logFile.empty() && !engine::Debug::SetLogFile(cmd.logFile)) {
+        std::cerr << "mireholt: cannot open the log file " << cmd.logFile << "\n";
+        return 2;
+    }
+    if (!cmd.headless) {
+        std::cerr << "mireholt: this build cannot open a window yet; run it with --headless\n";
+        return 2;
+    }
+    std::optional<ScriptRunner> script;
+    if (!cmd.script.empty()) {
+        std::string error;
+        script = ScriptRunner::Load(cmd.script, error);
+        if (!script) {
+            std::cerr << "mireholt: " << error << "\n";
+            return 2;
+        }
+    }
+
+    engine::PlayerOptions options;
+    options.headless = cmd.headless;
+    options.backend.width = cmd.width > 0 ? cmd.width : 1280;
+    options.backend.height = cmd.height > 0 ? cmd.height : 720;
+    RegisterScenes();
+    engine::Player player(options);
+    player.Boot(0);
+
+    int exitCode = 0;
+    if (script) {
+        exitCode = script->Run(player);
+    } else if (cmd.frames >= 0) {
+        player.runtime().Run(cmd.frames);
+    } else if (cmd.headless) {
+        player.runtime().Run(2);  // enough for the first scene to start and draw
+    } else {
+        player.runtime().Run();
+    }
+    if (!cmd.screenshot.empty()) {
+        std::string error;
+        if (!player.SaveScreenshot(cmd.screenshot, &error)) {
+            std::cerr << "mireholt: the screenshot could not be written: " << error << "\n";
+            if (exitCode == 0) exitCode = 1;
+        }
+    }
+    bool quitByProgram = player.finished();
+    player.runtime().Shutdown();
+    if (exitCode == 0 && quitByProgram) exitCode = engine::Application::exitCode();
+    return exitCode;
+}
+
+} // namespace mireholt

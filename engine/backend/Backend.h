@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture2D;
+
+struct BackendOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Mireholt";
+    bool fullScreen = false;
+    bool maximized = false;
+};
+
+// What the frame loop needs of a window system: events in, pixels out. The SDL window and the
+// headless (in-memory, software) backend both draw through an SDL renderer.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool headless() const = 0;
+    // Reads window-system events: queues input (y flipped to a bottom-left origin), keeps Screen
+    // up to date, and turns the close button into Application::Quit.
+    virtual void PumpEvents() = 0;
+    // The renderer that draws this frame (cleared at the start of the Render phase).
+    virtual SDL_Renderer* renderer() = 0;
+    virtual void BeginDraw() = 0;
+    virtual void Present() = 0;
+    // The last drawn frame, top row first in memory is NOT used: bottom row first, as textures are.
+    virtual std::shared_ptr<Texture2D> CaptureScreen() = 0;
+    // Keeps about 60 frames a second when nothing else paces the loop.
+    virtual void PaceFrame() {}
+};
+
+} // namespace engine

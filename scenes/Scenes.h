@@ -1,0 +1,11 @@
+#pragma once
+
+namespace mireholt {
+
+// Registers every scene builder with the engine under its build index and name.
+void RegisterScenes();
+
+// Scene 0, the main menu.
+void BuildMainMenuScene();
+
+} // namespace mireholt
