@@ -1,0 +1,45 @@
+#include "engine/render/Sprite.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect, Vector2 pivot,
+                                       float pixelsPerUnit) {
+    if (!texture) {
+        Debug::LogError("Sprite.Create: no texture");
+        return nullptr;
+    }
+    const bool finite = std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+                        std::isfinite(rect.height);
+    if (!finite || rect.x < 0.0f || rect.y < 0.0f || rect.width <= 0.0f || rect.height <= 0.0f ||
+        rect.x + rect.width > static_cast<float>(texture->width()) ||
+        rect.y + rect.height > static_cast<float>(texture->height())) {
+        std::ostringstream msg;
+        msg << "Sprite.Create: rect " << rect << " is not inside the texture of " << texture->width() << " x "
+            << texture->height();
+        Debug::LogError(msg.str(), texture.get());
+        return nullptr;
+    }
+    if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) {
+        Debug::LogError("Sprite.Create: pixels per unit must be positive", texture.get());
+        return nullptr;
+    }
+    return std::make_shared<Sprite>(Token{}, std::move(texture), rect, pivot, pixelsPerUnit);
+}
+
+Sprite::Sprite(Token, std::shared_ptr<Texture2D> texture, const Rect& rect, Vector2 pivot, float pixelsPerUnit)
+    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {}
+
+Bounds Sprite::bounds() const {
+    const Vector2 p = pivot();
+    const Vector3 center((rect_.width * 0.5f - p.x) / pixelsPerUnit_, (rect_.height * 0.5f - p.y) / pixelsPerUnit_,
+                         0.0f);
+    const Vector3 size(rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_, 0.2f);
+    return Bounds(center, size);
+}
+
+} // namespace engine
