@@ -398,7 +398,12 @@ void World::DestroyNow(Object* obj) {
         DestroyComponent(c);
     } else {
         auto it = std::find_if(assets_.begin(), assets_.end(), [&](auto& a) { return a.get() == obj; });
-        if (it != assets_.end()) assets_.erase(it);
+        if (it != assets_.end()) {
+            assets_.erase(it);
+        } else if (obj->life_) {
+            // Shared assets (textures, sprites) stay in memory for their owners; handles go dead.
+            obj->life_->object = nullptr;
+        }
     }
 }
 
