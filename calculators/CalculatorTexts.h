@@ -1,0 +1,22 @@
+#pragma once
+#include <string_view>
+
+namespace mireholt {
+
+// The calculators' fixed texts: captions, toggle captions and the name of a result's suffix child.
+struct CalculatorTexts {
+    // The value panel's four result captions, in result order; the first is also the tier total's.
+    static constexpr std::string_view TotalCaption = "Total: ";
+    static constexpr std::string_view PlusOnePercentCaption = "+1 %: ";
+    static constexpr std::string_view PlusThreePercentCaption = "+3 %: ";
+    static constexpr std::string_view PlusFivePercentCaption = "+5 %: ";
+
+    // The value panel's collapse toggle: shown while the collapsible rows are visible, and while hidden.
+    static constexpr std::string_view CollapseCaption = "Fewer rows";
+    static constexpr std::string_view ExpandCaption = "All rows";
+
+    // The child of a result text that sits just after its last visible character.
+    static constexpr std::string_view SuffixName = "Suffix";
+};
+
+} // namespace mireholt
