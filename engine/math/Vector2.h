@@ -1,7 +1,9 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <ostream>
 
 namespace engine {
@@ -45,7 +47,8 @@ struct Vector2 {
         return dx * dx + dy * dy < 9.99999944e-11f;
     }
     bool operator!=(Vector2 o) const { return !(*this == o); }
-    bool Equals(Vector2 o) const { return x == o.x && y == o.y; }
+    // Exact, with NaN equal to NaN, so that a NaN key can be found again.
+    bool Equals(Vector2 o) const;
 
     static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
@@ -61,13 +64,19 @@ struct Vector2 {
 };
 
 namespace detail {
+inline bool ExactlyEqual(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+// Equal floats hash alike: both zeros, and every NaN, hash as one value.
 inline size_t HashFloat(float f) {
+    if (f == 0.0f) f = 0.0f;
+    if (std::isnan(f)) f = std::numeric_limits<float>::quiet_NaN();
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     return std::hash<uint32_t>{}(bits);
 }
 inline size_t HashCombine(size_t a, size_t b) { return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2)); }
 } // namespace detail
+
+inline bool Vector2::Equals(Vector2 o) const { return detail::ExactlyEqual(x, o.x) && detail::ExactlyEqual(y, o.y); }
 
 // Exact equality for hashed containers (the approximate `==` is not transitive).
 struct Vector2ExactEqual {

@@ -39,7 +39,10 @@ struct Vector3 {
         return dx * dx + dy * dy + dz * dz < 9.99999944e-11f;
     }
     bool operator!=(Vector3 o) const { return !(*this == o); }
-    bool Equals(Vector3 o) const { return x == o.x && y == o.y && z == o.z; }
+    // Exact, with NaN equal to NaN (as Vector2::Equals).
+    bool Equals(Vector3 o) const {
+        return detail::ExactlyEqual(x, o.x) && detail::ExactlyEqual(y, o.y) && detail::ExactlyEqual(z, o.z);
+    }
 
     static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static Vector3 Cross(Vector3 a, Vector3 b) {
