@@ -31,6 +31,8 @@ void MainThread::RunReady() {
             f();
         } catch (const std::exception& e) {
             Debug::LogException(e);
+        } catch (...) {
+            Debug::LogError("unknown exception in a main-thread continuation");
         }
     }
 }

@@ -63,6 +63,8 @@ void Runtime::Step() {
         SceneManager::ProcessPendingLoads();
     } catch (const std::exception& e) {
         Debug::LogException(e);
+    } catch (...) {
+        Debug::LogError("unknown exception while loading a scene");
     }
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::UIEvents);

@@ -66,6 +66,9 @@ void Activate(PendingLoad& p) {
         p.scene->builder();
     } catch (const std::exception& e) {
         Debug::LogError("Building scene '" + p.scene->name + "' failed: " + e.what());
+    } catch (...) {
+        // Whatever escapes, activation must resume or no object would ever wake again.
+        Debug::LogError("Building scene '" + p.scene->name + "' failed: unknown exception");
     }
     if (p.mode == LoadSceneMode::Additive && World::Get().FindScene(previousActive)) w.SetActiveScene(previousActive);
     w.ResumeActivation();

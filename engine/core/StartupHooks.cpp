@@ -28,6 +28,8 @@ void StartupHooks::RunAll() {
             h.fn();
         } catch (const std::exception& e) {
             Debug::LogError("Start-up hook " + h.name + " failed: " + e.what());
+        } catch (...) {
+            Debug::LogError("Start-up hook " + h.name + " failed: unknown exception");
         }
     }
 }
