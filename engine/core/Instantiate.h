@@ -12,23 +12,11 @@ inline GameObject* Instantiate(const GameObject* original, Transform* parent = n
     return World::Get().Instantiate(original, parent, instantiateInWorldSpace, 0);
 }
 
+// Placed before it wakes, so that Awake sees the final pose.
 inline GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                                Transform* parent = nullptr) {
-    World& w = World::Get();
-    // Place before waking so that Awake sees the final pose.
-    w.SuspendActivation();
-    GameObject* copy = nullptr;
-    try {
-        copy = w.Instantiate(original, parent, false, 0);
-    } catch (...) {
-        w.ResumeActivation();
-        throw;
-    }
-    copy->transform()->SetPosition(position);
-    copy->transform()->SetRotation(rotation);
-    w.ResumeActivation();
-    w.WakeTree(copy);
-    return copy;
+    const World::Pose pose{position, rotation};
+    return World::Get().Instantiate(original, parent, false, 0, &pose);
 }
 
 // Copies the component's whole game object and returns the copy's matching component.

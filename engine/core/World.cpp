@@ -519,7 +519,8 @@ void World::DestroySceneObjects(int sceneHandle) {
 
 // ---------------------------------------------------------------- World: instantiate
 
-GameObject* World::Instantiate(const GameObject* original, Transform* parent, bool worldStays, int sceneHandle) {
+GameObject* World::Instantiate(const GameObject* original, Transform* parent, bool worldStays, int sceneHandle,
+                               const Pose* pose) {
     if (!original) throw MissingReferenceException("The object you want to instantiate is null");
     std::unordered_map<const Object*, Object*> map;
     std::vector<std::unique_ptr<GameObject>> created;
@@ -562,7 +563,6 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
                 lateUpdaters_.push_back(c.get());
             }
         }
-    lastCloneMap_ = std::move(map);
     Transform* t = root->transform_;
     if (parent) {
         Vector3 wp = original->transform_->position();
@@ -579,8 +579,14 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
         parent->OnChildrenChanged();
         t->OnParentChanged();
     }
+    if (pose) {
+        t->SetPosition(pose->position);
+        t->SetRotation(pose->rotation);
+    }
     t->MarkChanged();
     OnActiveChanged(root);
+    // Only now: Instantiate calls made by the copies' Awake or OnEnable set it meanwhile.
+    lastCloneMap_ = std::move(map);
     return root;
 }
 

@@ -72,8 +72,16 @@ public:
     void DestroySceneObjects(int sceneHandle);
 
     // --- instantiate
-    GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldStays, int sceneHandle);
-    Object* MappedCopy(const Object* original) const;  // during/after the last Instantiate
+    // World position and rotation a copy takes before any of it wakes.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldStays, int sceneHandle,
+                            const Pose* pose = nullptr);
+    // The copy of `original` made by the last Instantiate to return (copies that instantiate more
+    // while they wake do not displace it).
+    Object* MappedCopy(const Object* original) const;
 
     // --- coroutines
     Coroutine StartCoroutine(MonoBehaviour* owner, IEnumerator routine);
