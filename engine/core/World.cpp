@@ -362,8 +362,8 @@ void World::Destroy(Object* obj, float delay) {
 
 void World::DestroyImmediate(Object* obj) {
     if (!obj) return;
+    // The registry is compacted by the destroy pass: a pass iterating it now must not shift.
     DestroyNow(obj);
-    Compact();
 }
 
 void World::DestroyPass() {
