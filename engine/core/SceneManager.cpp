@@ -15,8 +15,9 @@ struct Registered {
     SceneManager::Builder builder;
 };
 
+// Holds its own copy of the scene: registering scenes meanwhile may move the registry's entries.
 struct PendingLoad {
-    const Registered* scene;
+    Registered scene;
     LoadSceneMode mode;
     AsyncOperationPtr op;
     long long requestFrame;
@@ -50,7 +51,7 @@ AsyncOperationPtr Queue(const Registered* scene, LoadSceneMode mode, bool sync, 
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    Pending().push_back({scene, mode, op, Time::frameCount(), sync});
+    Pending().push_back({*scene, mode, op, Time::frameCount(), sync});
     return op;
 }
 
@@ -59,16 +60,16 @@ void Activate(PendingLoad& p) {
     if (p.mode == LoadSceneMode::Single)
         for (int h : w.loadedScenes()) w.UnloadScene(h);
     int previousActive = w.activeScene();
-    int h = w.CreateScene(p.scene->name, p.scene->buildIndex);
+    int h = w.CreateScene(p.scene.name, p.scene.buildIndex);
     w.SetActiveScene(h);
     w.SuspendActivation();
     try {
-        p.scene->builder();
+        p.scene.builder();
     } catch (const std::exception& e) {
-        Debug::LogError("Building scene '" + p.scene->name + "' failed: " + e.what());
+        Debug::LogError("Building scene '" + p.scene.name + "' failed: " + e.what());
     } catch (...) {
         // Whatever escapes, activation must resume or no object would ever wake again.
-        Debug::LogError("Building scene '" + p.scene->name + "' failed: unknown exception");
+        Debug::LogError("Building scene '" + p.scene.name + "' failed: unknown exception");
     }
     if (p.mode == LoadSceneMode::Additive && World::Get().FindScene(previousActive)) w.SetActiveScene(previousActive);
     w.ResumeActivation();
