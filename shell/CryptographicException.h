@@ -1,0 +1,12 @@
+#pragma once
+#include <stdexcept>
+
+namespace mireholt {
+
+// A cipher operation failed (bad padding after authentication passed: the wrong cipher key).
+class CryptographicException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace mireholt

@@ -1,0 +1,7 @@
+#include "shell/PersistentObject.h"
+
+namespace mireholt {
+
+void PersistentObject::Awake() { engine::Object::DontDestroyOnLoad(gameObject()); }
+
+} // namespace mireholt
