@@ -136,11 +136,13 @@ void World::Reset() {
     delayedDestroys_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
-    // Children before parents does not matter: nothing is messaged, only freed.
+    // Children before parents does not matter: nothing is messaged, only freed. Every component
+    // goes before any transform (the transform is first on its object), as destructors may read it.
     auto objects = std::move(objects_);
     objects_.clear();
     for (auto& o : objects)
-        if (o) o->components_.clear();
+        if (o)
+            while (o->components_.size() > 1) o->components_.pop_back();
     objects.clear();
     assets_.clear();
     liveObjects_ = 0;
