@@ -1,0 +1,329 @@
+// The slot store: writing slots and backups, finding and describing slots.
+#include "saves/SaveStorage.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "engine/core/Debug.h"
+#include "engine/io/Invariant.h"
+#include "saves/SaveCodec.h"
+#include "saves/SaveDataUpgrader.h"
+#include "saves/SaveFileNames.h"
+#include "saves/SaveFileSystem.h"
+#include "saves/SaveFormat.h"
+#include "saves/SavePaths.h"
+#include "saves/UnicodeText.h"
+
+namespace mireholt {
+namespace {
+
+namespace fmt = save_format;
+
+std::string Join(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+// Normalises, encodes and writes the slot file; the sealed bytes for the steps that follow.
+SaveStorage::Bytes WriteSlotFile(const std::string& name, SaveData& document) {
+    SaveFileNames::Validate(name);
+    SavePaths::EnsureFolders();
+    SaveDataUpgrader::Normalize(document);
+    // Encoding comes before any file is touched, so a document that is too large leaves the
+    // old slot file as it was.
+    SaveStorage::Bytes sealed = SaveCodec::Encode(document, fmt::kMaxSaveFileBytes);
+    SaveFileSystem::WriteAtomic(SavePaths::SlotFilePath(name), sealed);
+    SaveStorage::TidyTemp(name);
+    return sealed;
+}
+
+// Slot names seen in listings that are not valid names; each is reported once.
+void WarnInvalidName(const std::string& name) {
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (reported.insert(name).second)
+        engine::Debug::LogWarning("Save slots: the file name '" + name + "' is not a valid slot name and is not listed");
+}
+
+} // namespace
+
+void SaveStorage::Write(const std::string& name, SaveData& document) { WriteSlotFile(name, document); }
+
+std::string SaveStorage::WriteAndReturn(const std::string& name, SaveData& document) {
+    Bytes sealed = WriteSlotFile(name, document);
+    return MakeBackup(name, sealed);
+}
+
+void SaveStorage::WriteWithCopy(const std::string& name, SaveData& document, const std::string& copyPath) {
+    Bytes sealed = WriteSlotFile(name, document);
+    if (!copyPath.empty()) SaveFileSystem::WriteAtomic(copyPath, sealed);
+}
+
+std::string SaveStorage::BackupFileName(const std::string& name, std::time_t t) {
+    return name + fmt::kBackupSeparator + engine::Invariant::FormatLocalTime(t, fmt::kBackupTimeFormat) +
+           std::string(fmt::kSaveFileExtension);
+}
+
+bool SaveStorage::IsBackupOf(std::string_view fileName, std::string_view name, SaveTime* time, bool* hasStamp) {
+    if (hasStamp) *hasStamp = false;
+    if (name.empty() || !UnicodeText::EqualsIgnoreCase(SaveFileSystem::Extension(fileName), fmt::kSaveFileExtension))
+        return false;
+    std::string_view stem = SaveFileSystem::Stem(fileName);
+    if (UnicodeText::EqualsIgnoreCase(stem, name)) return true;
+    // The time stamp never holds the separator, so the slot's part is all before the last one.
+    constexpr size_t kTail = fmt::kBackupTimeLength + 1;
+    if (stem.size() <= kTail || stem[stem.size() - kTail] != fmt::kBackupSeparator) return false;
+    if (!UnicodeText::EqualsIgnoreCase(stem.substr(0, stem.size() - kTail), name)) return false;
+    std::time_t stamp = 0;
+    if (!engine::Invariant::ParseExactLocalTime(stem.substr(stem.size() - fmt::kBackupTimeLength),
+                                                fmt::kBackupTimeFormat, stamp))
+        return false;
+    if (time) *time = std::chrono::system_clock::from_time_t(stamp);
+    if (hasStamp) *hasStamp = true;
+    return true;
+}
+
+std::vector<std::string> SaveStorage::BackupFilesOf(const std::string& name) {
+    std::vector<std::string> files = SaveFileSystem::ListFiles(SavePaths::BackupFolder());
+    std::erase_if(files, [&](const std::string& file) { return !IsBackupOf(file, name); });
+    return files;
+}
+
+std::string SaveStorage::BackupPathNow(const std::string& name) {
+    SaveFileNames::Validate(name);
+    return SaveFileSystem::Resolve(SavePaths::BackupFolder(), BackupFileName(name, std::time(nullptr)));
+}
+
+std::string SaveStorage::WriteBackupFile(const std::string& name, std::span<const uint8_t> sealed) {
+    std::string path = BackupPathNow(name);
+    SaveFileSystem::CreateFolders(SavePaths::BackupFolder());
+    SaveFileSystem::WriteAtomic(path, sealed);
+    return path;
+}
+
+std::string SaveStorage::MakeBackup(const std::string& name, std::span<const uint8_t> sealed) {
+    std::string path = WriteBackupFile(name, sealed);
+    PruneBackups(name);
+    return path;
+}
+
+void SaveStorage::PruneBackups(const std::string& name) {
+    try {
+        struct Entry {
+            std::string path;
+            SaveTime time;
+        };
+        std::vector<Entry> entries;
+        std::string folder = SavePaths::BackupFolder();
+        for (const std::string& file : BackupFilesOf(name)) {
+            std::string path = Join(folder, file);
+            try {
+                entries.push_back({path, SaveFileSystem::LastWriteTime(path)});
+            } catch (const std::exception&) {
+                // Gone or unreadable meanwhile: not ours to count.
+            }
+        }
+        if (entries.size() <= static_cast<size_t>(fmt::kBackupsKept)) return;
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.time < b.time; });
+        size_t excess = entries.size() - fmt::kBackupsKept;
+        for (size_t i = 0; i < excess; ++i) SaveFileSystem::DeleteFile(entries[i].path);
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string("Save backups: pruning failed: ") + e.what());
+    }
+}
+
+
+void SaveStorage::TidyTemp(const std::string& name) {
+    if (!SaveFileNames::IsValid(name)) return;
+    try {
+        SaveFileSystem::DeleteFile(SavePaths::TempFilePath(name));
+        std::string folder = SavePaths::TempFolder();
+        // Removing a folder that still holds files fails, and the folder stays.
+        if (SaveFileSystem::IsFolder(folder) && !SaveFileSystem::HasSubfolder(folder))
+            SaveFileSystem::RemoveEmptyFolder(folder);
+    } catch (...) {
+        // Tidying is a courtesy; the slot is written either way.
+    }
+}
+
+std::vector<std::string> SaveStorage::GetSlotNames() {
+    try {
+        SavePaths::EnsureFolders();
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string("Save slots: cannot create the save folders: ") + e.what());
+    }
+    struct Seen {
+        std::string name;  // in the letter case first found
+        SaveTime time;
+        size_t order;
+    };
+    std::map<std::string, Seen> byFold;
+    auto collect = [&](const std::string& folder, std::string_view extension) {
+        std::vector<std::string> files;
+        try {
+            files = SaveFileSystem::ListFiles(folder);
+        } catch (const std::exception& e) {
+            engine::Debug::LogWarning(std::string("Save slots: cannot list a folder: ") + e.what());
+            return;
+        }
+        for (const std::string& file : files) {
+            if (!UnicodeText::EqualsIgnoreCase(SaveFileSystem::Extension(file), extension)) continue;
+            std::string name(SaveFileSystem::Stem(file));
+            if (name.empty()) continue;
+            if (!SaveFileNames::IsValid(name)) {
+                WarnInvalidName(name);
+                continue;
+            }
+            SaveTime time;
+            try {
+                time = SaveFileSystem::LastWriteTime(Join(folder, file));
+            } catch (const std::exception&) {
+                continue;
+            }
+            auto [it, added] = byFold.try_emplace(UnicodeText::Fold(name), Seen{name, time, byFold.size()});
+            if (!added && time > it->second.time) it->second.time = time;
+        }
+    };
+    std::string root = SavePaths::GetRootFolder();
+    collect(SavePaths::SlotsFolder(), fmt::kSaveFileExtension);
+    collect(root, fmt::kSaveFileExtension);
+    collect(root, fmt::kOlderFormExtension);
+    for (const std::string& alternative : SavePaths::AlternativeRoots()) {
+        collect(Join(alternative, fmt::kSlotsFolderName), fmt::kSaveFileExtension);
+        collect(alternative, fmt::kSaveFileExtension);
+        collect(alternative, fmt::kOlderFormExtension);
+    }
+    std::vector<Seen> seen;
+    seen.reserve(byFold.size());
+    for (auto& entry : byFold) seen.push_back(std::move(entry.second));
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        if (a.time != b.time) return a.time > b.time;
+        return a.order < b.order;
+    });
+    std::vector<std::string> names;
+    names.reserve(seen.size());
+    for (Seen& s : seen) names.push_back(std::move(s.name));
+    return names;
+}
+
+bool SaveStorage::SlotExists(const std::string& name) {
+    for (const std::string& slot : GetSlotNames())
+        if (UnicodeText::EqualsIgnoreCase(slot, name)) return true;
+    return false;
+}
+
+std::string SaveStorage::MakeUniqueName(std::string_view text) {
+    std::string base = SaveFileNames::Sanitize(text);
+    if (base.empty()) base = std::string(fmt::kDefaultSlotName);
+    std::set<std::string> taken;
+    for (const std::string& slot : GetSlotNames()) taken.insert(UnicodeText::Fold(slot));
+    if (!taken.contains(UnicodeText::Fold(base))) return base;
+    for (uint64_t n = 2;; ++n) {
+        std::string suffix = std::string(fmt::kUniqueNameSeparator) + std::to_string(n);
+        // A long name gives up its end so that the number always fits.
+        std::string candidate(UnicodeText::Trim(SaveFileNames::CutToLimit(base, suffix.size(), suffix.size())));
+        candidate += suffix;
+        if (!taken.contains(UnicodeText::Fold(candidate))) return candidate;
+    }
+}
+
+std::vector<SaveSlotInfo> SaveStorage::ListSlots(bool withThumbnails) {
+    std::vector<SaveSlotInfo> infos;
+    for (const std::string& name : GetSlotNames()) {
+        try {
+            infos.push_back(GetSlotInfo(name, withThumbnails));
+        } catch (const std::exception& e) {
+            // A file that vanished between the listing and the query; the next listing shows it
+            // as it is then.
+            engine::Debug::LogWarning("Save slots: cannot describe slot '" + name + "': " + e.what());
+        }
+    }
+    std::stable_sort(infos.begin(), infos.end(), [](const SaveSlotInfo& a, const SaveSlotInfo& b) {
+        if (a.LastWrite != b.LastWrite) return a.LastWrite > b.LastWrite;
+        return UnicodeText::CompareIgnoreCase(a.Name, b.Name) < 0;
+    });
+    return infos;
+}
+
+SaveSlotInfo SaveStorage::GetSlotInfo(const std::string& name, bool withThumbnail) {
+    SaveSlotInfo info;
+    info.Name = name;
+    if (!SaveFileNames::IsValid(name)) return info;
+    std::optional<std::string> file = FirstExistingFile(name);
+    std::vector<SaveBackupInfo> backups = GetBackups(name);
+    info.TotalBytes = file ? SaveFileSystem::Length(*file) : 0;
+    for (const SaveBackupInfo& backup : backups) info.TotalBytes += backup.Size;
+    if (withThumbnail) {
+        std::shared_ptr<SaveData> document;
+        std::string path;
+        if (PickBestCandidate(CurrentFormCandidates(name), TryReadSaveFile, document, path)) {
+            info.Thumbnail = document->Thumbnail ? document->Thumbnail : MakeBytes();
+            if (!info.Thumbnail->empty()) TidyTemp(name);
+        }
+    }
+    if (file) {
+        info.LastWrite = SaveFileSystem::LastWriteTime(*file);
+        info.FileCount = 1;
+    }
+    info.BackupCount = static_cast<int32_t>(backups.size());
+    return info;
+}
+
+bool SaveStorage::TryReadThumbnail(const std::string& name, SharedBytes& thumbnail) {
+    thumbnail.reset();
+    if (!SaveFileNames::IsValid(name)) return false;
+    std::shared_ptr<SaveData> document;
+    std::string path;
+    try {
+        if (!PickBestCandidate(CurrentFormCandidates(name), TryReadSaveFile, document, path)) return false;
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning("Save slots: cannot read the thumbnail of '" + name + "': " + e.what());
+        return false;
+    }
+    if (!document->Thumbnail || document->Thumbnail->empty()) return false;
+    TidyTemp(name);
+    thumbnail = document->Thumbnail;
+    return true;
+}
+
+std::vector<SaveBackupInfo> SaveStorage::GetBackups(const std::string& name) {
+    std::vector<SaveBackupInfo> backups;
+    if (!SaveFileNames::IsValid(name)) return backups;
+    std::string folder = SavePaths::BackupFolder();
+    if (!SaveFileSystem::IsFolder(folder)) return backups;
+    try {
+        for (const std::string& file : SaveFileSystem::ListFiles(folder)) {
+            SaveTime stamp;
+            bool hasStamp = false;
+            if (!IsBackupOf(file, name, &stamp, &hasStamp)) continue;
+            SaveBackupInfo info;
+            info.Path = Join(folder, file);
+            info.Slot = name;
+            info.Size = SaveFileSystem::Length(info.Path);
+            info.Time = hasStamp ? stamp : SaveFileSystem::LastWriteTime(info.Path);
+            backups.push_back(std::move(info));
+        }
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning("Save backups: listing the backups of '" + name + "' stopped: " + e.what());
+    }
+    std::sort(backups.begin(), backups.end(), [](const SaveBackupInfo& a, const SaveBackupInfo& b) {
+        if (a.Time != b.Time) return a.Time > b.Time;
+        return UnicodeText::CompareIgnoreCase(a.Path, b.Path) > 0;
+    });
+    return backups;
+}
+
+void SaveStorage::SyncCloudSaves() {
+    // The cloud storage of this system is the empty seam (NullCloudStorage): nothing to bring in.
+}
+
+std::string SaveStorage::SanitizeName(std::string_view text) { return SaveFileNames::Sanitize(text); }
+
+} // namespace mireholt

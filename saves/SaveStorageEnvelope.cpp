@@ -1,0 +1,88 @@
+// The sealed envelope of slot files.
+#include <string>
+
+#include "engine/io/Crypto.h"
+#include "engine/io/DeploymentSettings.h"
+#include "saves/SaveFileError.h"
+#include "saves/SaveFormat.h"
+#include "saves/SaveMessages.h"
+#include "saves/SaveStorage.h"
+
+namespace mireholt {
+namespace {
+
+using engine::Crypto;
+namespace fmt = save_format;
+
+struct Keys {
+    Crypto::Bytes cipher;
+    Crypto::Bytes mac;
+};
+
+// Made once from the deployment's passphrases; the same values must read what they wrote.
+const Keys& SaveKeys() {
+    static const Keys keys = [] {
+        const engine::DeploymentSettings& settings = engine::DeploymentSettings::Get();
+        return Keys{Crypto::Sha256(Crypto::AsBytes(settings.saveKeyPassphrase)),
+                    Crypto::Sha256(Crypto::AsBytes(settings.saveMacPassphrase))};
+    }();
+    return keys;
+}
+
+} // namespace
+
+SaveStorage::Bytes SaveStorage::Encrypt(std::span<const uint8_t> plaintext) {
+    const Keys& keys = SaveKeys();
+    Bytes iv = Crypto::RandomBytes(fmt::kIvSize);
+    Bytes ciphertext;
+    if (!Crypto::EncryptAes256Cbc(keys.cipher, iv, plaintext, ciphertext))
+        throw SaveFileError(SaveFileError::Kind::BadCiphertext, std::string(save_messages::kBadCiphertext));
+    Bytes sealed;
+    sealed.reserve(iv.size() + ciphertext.size() + fmt::kMacSize);
+    sealed.insert(sealed.end(), iv.begin(), iv.end());
+    sealed.insert(sealed.end(), ciphertext.begin(), ciphertext.end());
+    Bytes mac = Crypto::HmacSha256(keys.mac, sealed);
+    sealed.insert(sealed.end(), mac.begin(), mac.end());
+    return sealed;
+}
+
+SaveStorage::Bytes SaveStorage::Decrypt(std::span<const uint8_t> sealed) {
+    if (sealed.size() <= fmt::kIvSize + fmt::kMacSize)
+        throw SaveFileError(SaveFileError::Kind::TooShort, std::string(save_messages::kTooShort));
+    size_t protectedLength = sealed.size() - fmt::kMacSize;
+    Bytes mac = Crypto::HmacSha256(SaveKeys().mac, sealed.first(protectedLength));
+    if (!Crypto::FixedTimeEquals(mac, sealed.subspan(protectedLength)))
+        throw SaveFileError(SaveFileError::Kind::IntegrityFailed, std::string(save_messages::kIntegrityFailed));
+    return DecryptCore(sealed, protectedLength);
+}
+
+SaveStorage::Bytes SaveStorage::DecryptCore(std::span<const uint8_t> bytes, size_t n) {
+    Bytes plaintext;
+    if (n < fmt::kIvSize || n > bytes.size() ||
+        !Crypto::DecryptAes256Cbc(SaveKeys().cipher, bytes.first(fmt::kIvSize),
+                                  bytes.subspan(fmt::kIvSize, n - fmt::kIvSize), plaintext))
+        throw SaveFileError(SaveFileError::Kind::BadCiphertext, std::string(save_messages::kBadCiphertext));
+    return plaintext;
+}
+
+bool SaveStorage::TryDecryptPrefix(std::span<const uint8_t> bytes, size_t n, Bytes& plaintext) {
+    plaintext.clear();
+    if (n <= fmt::kIvSize || bytes.size() < n) return false;
+    try {
+        plaintext = DecryptCore(bytes, n);
+        return true;
+    } catch (...) {
+        plaintext.clear();
+        return false;
+    }
+}
+
+bool SaveStorage::TryDecrypt(std::span<const uint8_t> bytes, Bytes& plaintext) {
+    plaintext.clear();
+    if (bytes.size() < fmt::kIvSize + 1) return false;
+    if (bytes.size() > fmt::kIvSize + fmt::kMacSize && TryDecryptPrefix(bytes, bytes.size() - fmt::kMacSize, plaintext))
+        return true;
+    return TryDecryptPrefix(bytes, bytes.size(), plaintext);
+}
+
+} // namespace mireholt

@@ -1,0 +1,275 @@
+// Reading a slot's files, choosing the best of them, loading a slot and the older XML form.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Debug.h"
+#include "engine/io/XmlDocument.h"
+#include "saves/SaveCodec.h"
+#include "saves/SaveDataUpgrader.h"
+#include "saves/SaveFileNames.h"
+#include "saves/SaveFileSystem.h"
+#include "saves/SaveFormat.h"
+#include "saves/SavePaths.h"
+#include "saves/SaveStorage.h"
+#include "saves/UnicodeText.h"
+
+namespace mireholt {
+namespace {
+
+namespace fmt = save_format;
+
+std::string Join(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+void AddCandidate(std::vector<std::string>& list, std::string path) {
+    if (path.empty()) return;
+    for (const std::string& existing : list)
+        if (UnicodeText::EqualsIgnoreCase(existing, path)) return;
+    list.push_back(std::move(path));
+}
+
+// Positions in older files were written by a serializer that knew INF and NaN; such a value
+// keeps the field's default, as in the current form.
+void ReadFinite(const engine::XmlElement& element, std::string_view name, float& out) {
+    float value = 0.0f;
+    if (element.ReadChild(name, value) && std::isfinite(value)) out = value;
+}
+
+bool IsNil(const engine::XmlElement& element) {
+    for (pugi::xml_attribute attribute : element.node().attributes()) {
+        std::string_view attributeName = attribute.name();
+        if ((attributeName == "xsi:nil" || attributeName.ends_with(":nil")) && std::string_view(attribute.value()) == "true")
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<LegacyPlacedObject> ReadLegacyObject(const engine::XmlElement& item) {
+    auto record = std::make_shared<LegacyPlacedObject>();
+    item.ReadChild(fmt::kLegacyName, record->Name);
+    item.ReadChild(fmt::kLegacySpriteId, record->SpriteId);
+    item.ReadChild(fmt::kLegacyCategory, record->Category);
+    item.ReadChild(fmt::kLegacyLayer, record->Layer);
+    ReadFinite(item, fmt::kLegacyX, record->X);
+    ReadFinite(item, fmt::kLegacyY, record->Y);
+    ReadFinite(item, fmt::kLegacyZ, record->Z);
+    item.ReadChild(fmt::kLegacyTab, record->Tab);
+    engine::XmlElement position = item.Child(fmt::kLegacyPosition);
+    if (position && !IsNil(position)) {
+        LegacyVector3 v;
+        ReadFinite(position, fmt::kLegacyVectorX, v.x);
+        ReadFinite(position, fmt::kLegacyVectorY, v.y);
+        ReadFinite(position, fmt::kLegacyVectorZ, v.z);
+        record->Position = v;
+    }
+    return record;
+}
+
+// Writes the winner of a load as the slot file. A readable slot file that it replaces is kept
+// as a backup first, so a stray file can never silently take the place of a good slot.
+void Adopt(const std::string& name, SaveData& document, const std::string& source, bool deleteSource) {
+    std::string main = SavePaths::SlotFilePath(name);
+    SaveStorage::Bytes current;
+    std::shared_ptr<SaveData> readable;
+    if (SaveFileSystem::IsFile(main) && SaveStorage::ReadFileLimited(main, current) &&
+        SaveCodec::TryDecode(current, readable)) {
+        SaveStorage::MakeBackup(name, current);
+    }
+    SaveStorage::Write(name, document);
+    if (deleteSource && !SaveStorage::TryDeleteFile(source))
+        engine::Debug::LogWarning("Save slots: a file moved into slot '" + name + "' could not be removed from its old place");
+}
+
+} // namespace
+
+bool SaveStorage::ReadFileLimited(const std::string& path, Bytes& bytes) {
+    return SaveFileSystem::ReadLimited(path, bytes, fmt::kMaxSaveFileBytes);
+}
+
+bool SaveStorage::TryReadSaveFile(const std::string& path, std::shared_ptr<SaveData>& document) {
+    document.reset();
+    try {
+        Bytes bytes;
+        if (!ReadFileLimited(path, bytes)) return false;
+        return SaveCodec::TryDecode(bytes, document);
+    } catch (...) {
+        document.reset();
+        return false;
+    }
+}
+
+std::vector<std::string> SaveStorage::CurrentFormCandidates(const std::string& name) {
+    std::vector<std::string> list;
+    AddCandidate(list, SavePaths::SlotFilePath(name));
+    AddCandidate(list, SavePaths::RootSlotFilePath(name));
+    for (const std::string& alternative : SavePaths::AlternativeRoots()) {
+        AddCandidate(list, SavePaths::FileIn(Join(alternative, fmt::kSlotsFolderName), name, fmt::kSaveFileExtension));
+        AddCandidate(list, SavePaths::FileIn(alternative, name, fmt::kSaveFileExtension));
+    }
+    return list;
+}
+
+std::vector<std::string> SaveStorage::OlderFormCandidates(const std::string& name) {
+    std::vector<std::string> list;
+    AddCandidate(list, SavePaths::OlderFormFilePath(name));
+    for (const std::string& alternative : SavePaths::AlternativeRoots())
+        AddCandidate(list, SavePaths::FileIn(alternative, name, fmt::kOlderFormExtension));
+    return list;
+}
+
+std::optional<std::string> SaveStorage::FirstExistingFile(const std::string& name) {
+    for (const std::string& path : CurrentFormCandidates(name))
+        if (SaveFileSystem::IsFile(path)) return path;
+    for (const std::string& path : OlderFormCandidates(name))
+        if (SaveFileSystem::IsFile(path)) return path;
+    return std::nullopt;
+}
+
+int32_t SaveStorage::ContentScore(const SaveData* document) {
+    if (!document) return INT32_MIN;
+    size_t pieces = document->PlacedObjects ? document->PlacedObjects->size() : 0;
+    int32_t score = static_cast<int32_t>(std::min<size_t>(pieces, 100'000)) * 10;
+    if (document->Thumbnail && !document->Thumbnail->empty()) score += 5;
+    if (document->CustomImages && !document->CustomImages->empty()) score += 3;
+    if (document->ReservedData && !document->ReservedData->empty()) score += 2;
+    if (document->BackgroundTab != 0) score += 1;
+    return score;
+}
+
+bool SaveStorage::PickBestCandidate(const std::vector<std::string>& candidates, const FileReader& reader,
+                                    std::shared_ptr<SaveData>& document, std::string& path) {
+    document.reset();
+    path.clear();
+    std::shared_ptr<SaveData> best;
+    int32_t bestScore = INT32_MIN;
+    SaveTime bestTime = kEarliestSaveTime;
+    for (const std::string& candidate : candidates) {
+        if (!SaveFileSystem::IsFile(candidate)) continue;
+        std::shared_ptr<SaveData> read;
+        if (!reader(candidate, read) || !read) continue;
+        read = SaveDataUpgrader::Normalize(std::move(read));
+        int32_t score = ContentScore(read.get());
+        SaveTime time = SaveFileSystem::LastWriteTime(candidate);
+        if (!best || score > bestScore || (score == bestScore && time > bestTime)) {
+            best = std::move(read);
+            bestScore = score;
+            bestTime = time;
+            path = candidate;
+        }
+    }
+    if (!best) return false;
+    document = std::move(best);
+    return true;
+}
+
+// The steps: the best current-form file wins when it has any content (moved into the slot file
+// when it lies elsewhere); otherwise the best older XML document wins when it scores higher;
+// otherwise the empty current-form file stands.
+bool SaveStorage::TryLoadCore(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved) {
+    document.reset();
+    moved = false;
+    std::string main = SavePaths::SlotFilePath(name);
+
+    std::shared_ptr<SaveData> fallback;
+    std::string fallbackPath;
+    int32_t currentScore = INT32_MIN;
+    std::shared_ptr<SaveData> found;
+    std::string foundPath;
+    if (PickBestCandidate(CurrentFormCandidates(name), TryReadSaveFile, found, foundPath)) {
+        int32_t score = ContentScore(found.get());
+        if (score > 0) {
+            if (!UnicodeText::EqualsIgnoreCase(foundPath, main)) {
+                Adopt(name, *found, foundPath, true);
+                moved = true;
+            }
+            document = std::move(found);
+            return true;
+        }
+        fallback = std::move(found);
+        fallbackPath = foundPath;
+        currentScore = score;
+    }
+
+    std::shared_ptr<SaveData> legacy;
+    std::string legacyPath;
+    if (PickBestCandidate(OlderFormCandidates(name), TryReadLegacyData, legacy, legacyPath) &&
+        ContentScore(legacy.get()) > currentScore) {
+        // The older document in the root stays where it is; copies elsewhere are moved.
+        bool keep = UnicodeText::EqualsIgnoreCase(legacyPath, SavePaths::OlderFormFilePath(name));
+        Adopt(name, *legacy, legacyPath, !keep);
+        moved = true;
+        document = std::move(legacy);
+        return true;
+    }
+
+    if (!fallback) return false;
+    if (!UnicodeText::EqualsIgnoreCase(fallbackPath, main)) {
+        Adopt(name, *fallback, fallbackPath, true);
+        moved = true;
+    }
+    document = std::move(fallback);
+    return true;
+}
+
+bool SaveStorage::TryLoad(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved) {
+    document.reset();
+    moved = false;
+    if (!SaveFileNames::IsValid(name)) return false;
+    return TryLoadCore(name, document, moved);
+}
+
+bool SaveStorage::TryReadAnyFile(const std::string& path, std::shared_ptr<SaveData>& document) {
+    return TryReadSaveFile(path, document) || TryReadLegacyData(path, document);
+}
+
+bool SaveStorage::ParseLegacyXml(std::span<const uint8_t> bytes, LegacySaveFile& legacy) {
+    legacy = LegacySaveFile{};
+    if (bytes.empty()) return false;
+    try {
+        engine::XmlDocument xml;
+        if (!xml.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) return false;
+        engine::XmlElement root = xml.root();
+        if (!root) return false;
+        engine::XmlElement list = root.Child(fmt::kLegacyListElement);
+        if (!list) return true;  // a document without pieces
+        for (const engine::XmlElement& item : list.Children()) {
+            if (IsNil(item)) legacy.Objects->push_back(nullptr);
+            else legacy.Objects->push_back(ReadLegacyObject(item));
+        }
+        return true;
+    } catch (...) {
+        legacy = LegacySaveFile{};
+        return false;
+    }
+}
+
+bool SaveStorage::TryReadLegacyFile(const std::string& path, LegacySaveFile& legacy) {
+    try {
+        Bytes bytes;
+        if (!ReadFileLimited(path, bytes)) return false;
+        return ParseLegacyXml(bytes, legacy);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SaveStorage::TryReadLegacyData(const std::string& path, std::shared_ptr<SaveData>& document) {
+    document.reset();
+    try {
+        LegacySaveFile legacy;
+        if (!TryReadLegacyFile(path, legacy)) return false;
+        document = SaveDataUpgrader::FromLegacy(&legacy);
+        return true;
+    } catch (...) {
+        document.reset();
+        return false;
+    }
+}
+
+} // namespace mireholt

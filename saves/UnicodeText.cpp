@@ -1,0 +1,170 @@
+#include "saves/UnicodeText.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+namespace mireholt {
+namespace {
+
+// The C.UTF-8 tables, opened once; null when the system has none.
+locale_t Utf8Tables() {
+    static locale_t tables = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return tables;
+}
+
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+} // namespace
+
+char32_t UnicodeText::Decode(std::string_view s, size_t at, size_t& length) {
+    length = 1;
+    unsigned char c = static_cast<unsigned char>(s[at]);
+    if (c < 0x80) return c;
+    size_t len;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
+    else return kInvalid;
+    if (at + len > s.size()) return kInvalid;
+    for (size_t k = 1; k < len; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[at + k]);
+        if ((cc & 0xC0) != 0x80) return kInvalid;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return kInvalid;
+    length = len;
+    return cp;
+}
+
+void UnicodeText::Append(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool UnicodeText::IsValidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        if (Decode(text, i, len) == kInvalid) return false;
+        i += len;
+    }
+    return true;
+}
+
+size_t UnicodeText::Length(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) {
+        size_t len;
+        Decode(text, i, len);
+        i += len;
+    }
+    return count;
+}
+
+bool UnicodeText::IsLetterOrDigit(char32_t cp) {
+    if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9');
+    if (cp == kInvalid || IsControl(cp) || IsWhiteSpace(cp)) return false;
+    if (locale_t tables = Utf8Tables()) return iswalnum_l(static_cast<wint_t>(cp), tables) != 0;
+    return cp >= 0xC0;  // without tables: keep the non-ASCII text, drop Latin-1 signs
+}
+
+bool UnicodeText::IsWhiteSpace(char32_t cp) {
+    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
+           cp == 0x3000;
+}
+
+bool UnicodeText::IsControl(char32_t cp) { return cp <= 0x1F || (cp >= 0x7F && cp <= 0x9F); }
+
+char32_t UnicodeText::ToUpper(char32_t cp) {
+    if (cp < 0x80) return cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp;
+    if (cp == kInvalid) return cp;
+    if (locale_t tables = Utf8Tables()) return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), tables));
+    return cp;
+}
+
+std::string_view UnicodeText::Trim(std::string_view text) {
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t len;
+        char32_t cp = Decode(text, begin, len);
+        if (!IsWhiteSpace(cp)) break;
+        begin += len;
+    }
+    size_t end = text.size();
+    while (end > begin) {
+        // Step back to the start of the last code point.
+        size_t start = end - 1;
+        while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && end - start < 4) --start;
+        size_t len;
+        char32_t cp = Decode(text, start, len);
+        if (start + len != end || !IsWhiteSpace(cp)) break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::string UnicodeText::Fold(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    if (IsAscii(text)) {
+        for (char c : text) out += AsciiUpper(c);
+        return out;
+    }
+    for (size_t i = 0; i < text.size();) {
+        size_t len;
+        char32_t cp = Decode(text, i, len);
+        if (cp == kInvalid) out += text[i];
+        else Append(out, ToUpper(cp));
+        i += len;
+    }
+    return out;
+}
+
+bool UnicodeText::EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+        return true;
+    }
+    return Fold(a) == Fold(b);
+}
+
+bool UnicodeText::StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+    return std::string_view(Fold(text)).starts_with(Fold(prefix));
+}
+
+bool UnicodeText::EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
+    return std::string_view(Fold(text)).ends_with(Fold(suffix));
+}
+
+int UnicodeText::CompareIgnoreCase(std::string_view a, std::string_view b) {
+    return Fold(a).compare(Fold(b));
+}
+
+} // namespace mireholt

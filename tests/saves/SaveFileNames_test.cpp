@@ -1,0 +1,144 @@
+#include "saves/SaveFileNames.h"
+
+#include <gtest/gtest.h>
+
+#include "saves/SaveFormat.h"
+#include "saves/SaveStorage.h"
+#include "saves/UnicodeText.h"
+
+using mireholt::SaveFileNames;
+using mireholt::UnicodeText;
+namespace fmt = mireholt::save_format;
+
+namespace {
+
+TEST(SaveFileNamesSanitize, Table) {
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"  My-Map #2!  ", "MyMap 2"},
+        {"****", ""},
+        {"", ""},
+        {" \t\n ", ""},
+        {"CON", "CON Slot"},
+        {"nul", "nul Slot"},
+        {"com5", "com5 Slot"},
+        {"COM0", "COM0"},
+        {"Map_Copy", "MapCopy"},
+        {"a.b.c", "abc"},
+        {"Straße Nummer 5", "Straße Nummer 5"},
+        {"地図 ①", "地図"},
+        {"ǅungla", "ǅungla"},
+        {"x\x01y\x7fz", "xyz"},
+        {"\xff\xfe" "bad", "bad"},
+        {"  inner   spaces  ", "inner   spaces"},
+        {"- leading", "leading"},
+        {"Map\u00A0Two", "MapTwo"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SaveFileNames::Sanitize(c.text), c.expected) << c.text;
+}
+
+TEST(SaveFileNamesSanitize, CutsToTheLengthLimit) {
+    std::string longAscii(300, 'a');
+    EXPECT_EQ(SaveFileNames::Sanitize(longAscii), std::string(fmt::kMaxNameCharacters, 'a'));
+    std::string longWide;
+    for (int i = 0; i < 150; ++i) longWide += "地";  // three bytes each
+    std::string cut = SaveFileNames::Sanitize(longWide);
+    EXPECT_LE(cut.size(), fmt::kMaxNameBytes);
+    EXPECT_EQ(cut.size() % 3, 0u) << "never inside a character";
+    EXPECT_TRUE(SaveFileNames::IsValid(cut));
+    std::string spaceAtCut = std::string(99, 'b') + " c";
+    EXPECT_EQ(SaveFileNames::Sanitize(spaceAtCut), std::string(99, 'b')) << "trimmed after the cut";
+}
+
+TEST(SaveFileNamesValidity, Table) {
+    struct Case {
+        std::string name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"Map", true},
+        {"My.Map.v2", true},
+        {"Map_Copy", true},
+        {"地図", true},
+        {"(1) ok, fine & good", true},
+        {"Map ", false},
+        {" Map", false},
+        {"Map\t", false},
+        {"", false},
+        {"   ", false},
+        {".", false},
+        {"..", false},
+        {"...", true},
+        {"a|b", false},
+        {"a:b", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"a*b", false},
+        {"a?b", false},
+        {"a\"b", false},
+        {"a<b", false},
+        {"a>b", false},
+        {"a\x01" "b", false},
+        {"a\x7f" "b", false},
+        {"a\u0085b", false},
+        {"CON", false},
+        {"lpt3.txt", false},
+        {"\xff", false},
+        {std::string(100, 'a'), true},
+        {std::string(101, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveFileNames::IsValid(c.name), c.valid) << c.name;
+        if (c.valid) EXPECT_EQ(SaveFileNames::Validate(c.name), c.name);
+        else EXPECT_THROW(SaveFileNames::Validate(c.name), std::invalid_argument) << c.name;
+    }
+    std::string wide;
+    for (int i = 0; i < 64; ++i) wide += "地";  // 64 characters, 192 bytes
+    EXPECT_FALSE(SaveFileNames::IsValid(wide));
+}
+
+TEST(SaveFileNamesReserved, Table) {
+    struct Case {
+        const char* name;
+        bool reserved;
+    };
+    const Case cases[] = {
+        {"CON", true},      {"prn", true},      {"Aux", true},        {"NUL", true},     {"COM1", true},
+        {"COM9", true},     {"COM5", true},     {"com5", true},       {"COM5...", true}, {"COM5  ", true},
+        {"COM5. . ", true}, {"COM5.save", true}, {"lpt5.tar.gz", true}, {"COM0", false},  {"LPT0", false},
+        {"COM10", false},   {"COM", false},     {"CONSOLE", false},   {"CON5", false},   {"", false},
+        {"   ", false},     {"xCON", false},    {".CON", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SaveFileNames::IsReservedDeviceName(c.name), c.reserved) << c.name;
+}
+
+TEST(SaveFileNamesLimits, EveryBackupNameFitsAFileSystem) {
+    std::string longest(fmt::kMaxNameBytes / 2, 'x');
+    std::string wide;
+    while (UnicodeText::Length(wide) < fmt::kMaxNameCharacters && wide.size() + 2 <= fmt::kMaxNameBytes) wide += "é";
+    for (const std::string& name : {std::string(fmt::kMaxNameCharacters, 'a'), wide, longest}) {
+        ASSERT_TRUE(SaveFileNames::IsValid(name)) << name;
+        std::string backup = mireholt::SaveStorage::BackupFileName(name, 2'000'000'000);
+        // An atomic write puts "." + name + ".<pid>.<20 digits>.tmp" beside it.
+        EXPECT_LE(backup.size() + 1 + 1 + 7 + 1 + 20 + 4, 255u) << name;
+    }
+}
+
+TEST(UnicodeText, CaseFoldAndTrim) {
+    EXPECT_TRUE(UnicodeText::EqualsIgnoreCase("Map", "mAP"));
+    EXPECT_TRUE(UnicodeText::EqualsIgnoreCase("Straße", "STRAßE"));
+    EXPECT_TRUE(UnicodeText::EqualsIgnoreCase("éte", "ÉTE"));
+    EXPECT_TRUE(UnicodeText::EqualsIgnoreCase("карта", "КАРТА"));
+    EXPECT_FALSE(UnicodeText::EqualsIgnoreCase("Map", "Maps"));
+    EXPECT_FALSE(UnicodeText::EqualsIgnoreCase("a\xff", "A\xfe"));
+    EXPECT_TRUE(UnicodeText::StartsWithIgnoreCase("MAP_2024", "map_"));
+    EXPECT_TRUE(UnicodeText::EndsWithIgnoreCase("x.MHSave", ".mhsave"));
+    EXPECT_LT(UnicodeText::CompareIgnoreCase("alpha", "BETA"), 0);
+    EXPECT_EQ(UnicodeText::Trim("\u3000 \t a b \u2029\n"), "a b");
+    EXPECT_EQ(UnicodeText::Trim("é"), "é");
+    EXPECT_EQ(UnicodeText::Length("aé地😀"), 4u);
+}
+
+} // namespace
