@@ -1,10 +1,13 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -141,6 +144,53 @@ bool Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
     }
     std::memcpy(data_.data(), bytes.data(), bytes.size());
     return true;
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*recalculateMipMaps*/) {
+    // The source, bottom row first, from the active render texture or a capture of the screen.
+    std::span<const Color32> src;
+    int sw = 0, sh = 0;
+    std::shared_ptr<Texture2D> screen;
+    std::vector<Color32> screenPixels;
+    if (auto rt = RenderTexture::active()) {
+        src = rt->pixels();
+        sw = rt->width();
+        sh = rt->height();
+    } else if ((screen = Graphics::CaptureScreen())) {
+        screenPixels = screen->GetPixels32();
+        src = screenPixels;
+        sw = screen->width();
+        sh = screen->height();
+    } else {
+        Debug::LogError("Texture2D.ReadPixels: there is no active render texture and no screen to read", this);
+        return;
+    }
+    int x = static_cast<int>(source.x), y = static_cast<int>(source.y);
+    int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+    // Clip against the source, then against this texture, moving the destination along.
+    const int x0 = std::max({x, 0, x + (0 - destX)}), y0 = std::max({y, 0, y + (0 - destY)});
+    const int x1 = std::min({x + w, sw, x + (width_ - destX)}), y1 = std::min({y + h, sh, y + (height_ - destY)});
+    if (x0 != x || y0 != y || x1 != x + w || y1 != y + h)
+        Debug::LogError("Texture2D.ReadPixels: reading pixels outside the source or writing outside the texture", this);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int dx = destX + (x0 - x), dy = destY + (y0 - y);
+    const size_t run = static_cast<size_t>(x1 - x0);
+    const int bpp = BytesPerPixel(format_);
+    for (int row = y0; row < y1; ++row) {
+        const Color32* in = src.data() + static_cast<size_t>(row) * static_cast<size_t>(sw) + static_cast<size_t>(x0);
+        uint8_t* out = data_.data() + Offset(dx, dy + (row - y0));
+        switch (format_) {
+        case TextureFormat::RGBA32:
+            std::memcpy(out, in, run * 4);
+            break;
+        case TextureFormat::BGRA32:
+            for (size_t i = 0; i < run; ++i, out += bpp) out[0] = in[i].b, out[1] = in[i].g, out[2] = in[i].r, out[3] = in[i].a;
+            break;
+        case TextureFormat::RGB24:
+            for (size_t i = 0; i < run; ++i, out += bpp) out[0] = in[i].r, out[1] = in[i].g, out[2] = in[i].b;
+            break;
+        }
+    }
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
+#include "engine/math/Rect.h"
 #include "engine/render/FilterMode.h"
 #include "engine/render/TextureFormat.h"
 #include "engine/render/TextureWrapMode.h"
@@ -68,6 +69,13 @@ public:
     // Takes exactly width × height × bytes-per-pixel bytes (drawn after Apply); any other size is
     // logged and returns false.
     bool LoadRawTextureData(std::span<const uint8_t> bytes);
+
+    // Copies the pixels `source` of the active render texture (of the screen when none is active;
+    // from its bottom left, edges truncated to whole pixels) into this texture with the block's
+    // bottom-left corner at (destX, destY), converting to `format()`. What falls outside either
+    // picture is left out and logged as an error. Drawn after Apply, like every pixel write.
+    // Mipmaps do not exist here, so the last argument changes nothing.
+    void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
 
 private:
     friend class ImageConversion;

@@ -1,0 +1,35 @@
+#include "engine/render/SpriteBatch.h"
+
+#include <SDL.h>
+
+#include "engine/core/Debug.h"
+#include "engine/render/SpriteGeometry.h"
+#include "engine/render/SpriteRasterizer.h"
+
+namespace engine {
+
+void SpriteBatch::Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads) {
+    if (quads.empty()) return;
+    if (target.inMemory()) {
+        // Work the renderer has queued (a clear, another pass) must land before ours.
+        if (target.renderer) SDL_RenderFlush(target.renderer);
+        SpriteRasterizer::Draw(target, clip, quads);
+    } else if (target.renderer) {
+        SpriteGeometry::Draw(target.renderer, clip, quads);
+    } else {
+        Debug::LogError("SpriteBatch: the render target has neither pixels nor a renderer");
+    }
+}
+
+void SpriteBatch::Fill(const RenderTarget& target, const TargetRect& rect, Color32 color) {
+    if (target.inMemory()) {
+        if (target.renderer) SDL_RenderFlush(target.renderer);
+        SpriteRasterizer::Fill(target, rect, color);
+    } else if (target.renderer) {
+        SpriteGeometry::Fill(target.renderer, rect, color);
+    } else {
+        Debug::LogError("SpriteBatch: the render target has neither pixels nor a renderer");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include <span>
+
+#include "engine/math/Color32.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteQuad.h"
+
+namespace engine {
+
+// Draws into any render target: on the CPU (SpriteRasterizer) when its pixels are in memory,
+// otherwise through its SDL renderer in texture batches (SpriteGeometry).
+class SpriteBatch {
+public:
+    static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads);
+    // Sets the rectangle to the colour, alpha included.
+    static void Fill(const RenderTarget& target, const TargetRect& rect, Color32 color);
+};
+
+} // namespace engine

@@ -1,0 +1,247 @@
+#include "engine/render/SpriteRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+namespace {
+
+// round(x / 255) for 0 <= x <= 255 × 255.
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+struct Texels {
+    const uint8_t* data;  // RGBA, bottom row first
+    int width, height;
+    FilterMode filter;
+    TextureWrapMode wrap;
+};
+
+inline const uint8_t* TexelAt(const Texels& t, int x, int y) {
+    return t.data + (static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4;
+}
+
+int WrapIndex(int v, int size, TextureWrapMode mode) {
+    if (mode == TextureWrapMode::Clamp) return v < 0 ? 0 : (v >= size ? size - 1 : v);
+    int m = v % size;
+    return m < 0 ? m + size : m;
+}
+
+// Blends one tinted texel over the destination pixel.
+inline void Blend(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 255) {
+        d[0] = static_cast<uint8_t>(r), d[1] = static_cast<uint8_t>(g), d[2] = static_cast<uint8_t>(b), d[3] = 255;
+    } else if (a != 0) {
+        const uint32_t k = 255 - a;
+        d[0] = static_cast<uint8_t>(Div255(r * a + d[0] * k));
+        d[1] = static_cast<uint8_t>(Div255(g * a + d[1] * k));
+        d[2] = static_cast<uint8_t>(Div255(b * a + d[2] * k));
+        d[3] = static_cast<uint8_t>(a + Div255(d[3] * k));
+    }
+}
+
+inline void BlendTexel(uint8_t* d, const uint8_t* s, Color32 tint, bool plain) {
+    if (plain) {
+        Blend(d, s[0], s[1], s[2], s[3]);
+    } else {
+        Blend(d, Div255(s[0] * tint.r), Div255(s[1] * tint.g), Div255(s[2] * tint.b), Div255(s[3] * tint.a));
+    }
+}
+
+// The texel range a sprite's rect covers, clamped into the texture.
+struct TexelRect {
+    float x, y, w, h;  // as given, for the sampling position
+    int x0, y0, x1, y1;  // inclusive limits of nearest sampling
+};
+
+TexelRect MakeTexelRect(const Rect& r, const Texels& t) {
+    TexelRect tr{r.x, r.y, r.width, r.height, 0, 0, 0, 0};
+    tr.x0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, t.width - 1);
+    tr.y0 = std::clamp(static_cast<int>(std::floor(r.y)), 0, t.height - 1);
+    tr.x1 = std::clamp(static_cast<int>(std::ceil(r.x + r.width)) - 1, tr.x0, t.width - 1);
+    tr.y1 = std::clamp(static_cast<int>(std::ceil(r.y + r.height)) - 1, tr.y0, t.height - 1);
+    return tr;
+}
+
+// First pixel whose centre is at or after `edge`.
+inline int FirstCovered(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+
+// An unrotated quad (flips allowed) with nearest sampling.
+void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const SpriteQuad& q, const Texels& tex,
+                     std::vector<int>& columns) {
+    const Vector2 p0 = q.corners[0], p1 = q.corners[1], p3 = q.corners[3];
+    const float xa = p0.x, xb = p1.x, ya = p0.y, yb = p3.y;
+    if (xa == xb || ya == yb) return;
+    const int px0 = std::max(clip.x, FirstCovered(std::min(xa, xb)));
+    const int px1 = std::min(clip.x + clip.width, FirstCovered(std::max(xa, xb)));
+    const int py0 = std::max(clip.y, FirstCovered(std::min(ya, yb)));
+    const int py1 = std::min(clip.y + clip.height, FirstCovered(std::max(ya, yb)));
+    if (px0 >= px1 || py0 >= py1) return;
+
+    const TexelRect tr = MakeTexelRect(q.texels, tex);
+    columns.resize(static_cast<size_t>(px1 - px0));
+    const float sx = 1.0f / (xb - xa);
+    for (int px = px0; px < px1; ++px) {
+        const float s = (static_cast<float>(px) + 0.5f - xa) * sx;
+        const int col = static_cast<int>(std::floor(tr.x + s * tr.w));
+        columns[static_cast<size_t>(px - px0)] = std::clamp(col, tr.x0, tr.x1) * 4;
+    }
+    const bool plain = q.tint == Color32(255, 255, 255, 255);
+    const float sy = 1.0f / (yb - ya);
+    for (int py = py0; py < py1; ++py) {
+        const float t = (static_cast<float>(py) + 0.5f - ya) * sy;
+        const int row = std::clamp(static_cast<int>(std::floor(tr.y + t * tr.h)), tr.y0, tr.y1);
+        const uint8_t* src = TexelAt(tex, 0, row);
+        uint8_t* dst = target.top + static_cast<ptrdiff_t>(py) * target.pitch + static_cast<ptrdiff_t>(px0) * 4;
+        const int* col = columns.data();
+        const int n = px1 - px0;
+        if (plain) {
+            for (int i = 0; i < n; ++i, dst += 4) {
+                const uint8_t* s = src + col[i];
+                const uint8_t a = s[3];
+                if (a == 255) std::memcpy(dst, s, 4);
+                else if (a != 0) Blend(dst, s[0], s[1], s[2], a);
+            }
+        } else {
+            for (int i = 0; i < n; ++i, dst += 4) BlendTexel(dst, src + col[i], q.tint, false);
+        }
+    }
+}
+
+// Bilinear sample at a texel-space position (texel centres at half-integers), as 0..255 floats.
+void SampleBilinear(const Texels& t, float u, float v, float out[4]) {
+    const float cu = u - 0.5f, cv = v - 0.5f;
+    const float fu = std::floor(cu), fv = std::floor(cv);
+    const float wu = cu - fu, wv = cv - fv;
+    const int iu = static_cast<int>(fu), iv = static_cast<int>(fv);
+    const int u0 = WrapIndex(iu, t.width, t.wrap), u1 = WrapIndex(iu + 1, t.width, t.wrap);
+    const int v0 = WrapIndex(iv, t.height, t.wrap), v1 = WrapIndex(iv + 1, t.height, t.wrap);
+    const uint8_t *a = TexelAt(t, u0, v0), *b = TexelAt(t, u1, v0), *c = TexelAt(t, u0, v1), *d = TexelAt(t, u1, v1);
+    for (int k = 0; k < 4; ++k)
+        out[k] = (float(a[k]) * (1 - wu) + float(b[k]) * wu) * (1 - wv) + (float(c[k]) * (1 - wu) + float(d[k]) * wu) * wv;
+}
+
+// Narrows [lo, hi) to the x where 0 <= base + slope × x < 1.
+void NarrowToUnit(float base, float slope, float& lo, float& hi) {
+    if (slope == 0.0f) {
+        if (base < 0.0f || base >= 1.0f) hi = lo;
+        return;
+    }
+    float a = (0.0f - base) / slope, b = (1.0f - base) / slope;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+}
+
+// Any parallelogram, either filter.
+void DrawGeneral(const RenderTarget& target, const TargetRect& clip, const SpriteQuad& q, const Texels& tex) {
+    const Vector2 p0 = q.corners[0];
+    const Vector2 e1 = q.corners[1] - p0, e2 = q.corners[3] - p0;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-12f) return;
+    float minX = p0.x, maxX = p0.x, minY = p0.y, maxY = p0.y;
+    for (const Vector2& c : q.corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    const int py0 = std::max(clip.y, FirstCovered(minY)), py1 = std::min(clip.y + clip.height, FirstCovered(maxY));
+    const int bx0 = std::max(clip.x, FirstCovered(minX)), bx1 = std::min(clip.x + clip.width, FirstCovered(maxX));
+    if (py0 >= py1 || bx0 >= bx1) return;
+
+    // s and t (0..1 across the texels) as linear functions of the pixel centre.
+    const float sdx = e2.y / det, sdy = -e2.x / det;
+    const float tdx = -e1.y / det, tdy = e1.x / det;
+    const TexelRect tr = MakeTexelRect(q.texels, tex);
+    const bool plain = q.tint == Color32(255, 255, 255, 255);
+    const bool bilinear = tex.filter == FilterMode::Bilinear;
+    for (int py = py0; py < py1; ++py) {
+        const float cy = static_cast<float>(py) + 0.5f - p0.y;
+        // s = s0 + sdx × (x - p0.x) at this row, likewise t.
+        const float s0 = sdy * cy, t0 = tdy * cy;
+        float lo = static_cast<float>(bx0) + 0.5f - p0.x, hi = static_cast<float>(bx1) + 0.5f - p0.x;
+        NarrowToUnit(s0, sdx, lo, hi);
+        NarrowToUnit(t0, tdx, lo, hi);
+        if (!(lo < hi)) continue;
+        const int x0 = std::max(bx0, FirstCovered(lo + p0.x)), x1 = std::min(bx1, FirstCovered(hi + p0.x));
+        uint8_t* row = target.top + static_cast<ptrdiff_t>(py) * target.pitch;
+        for (int px = x0; px < x1; ++px) {
+            const float cx = static_cast<float>(px) + 0.5f - p0.x;
+            const float s = std::clamp(s0 + sdx * cx, 0.0f, 1.0f), t = std::clamp(t0 + tdx * cx, 0.0f, 1.0f);
+            uint8_t* d = row + static_cast<ptrdiff_t>(px) * 4;
+            if (bilinear) {
+                float c[4];
+                SampleBilinear(tex, tr.x + s * tr.w, tr.y + t * tr.h, c);
+                uint8_t texel[4];
+                for (int k = 0; k < 4; ++k) texel[k] = static_cast<uint8_t>(std::clamp(std::nearbyint(c[k]), 0.0f, 255.0f));
+                BlendTexel(d, texel, q.tint, plain);
+            } else {
+                const int col = std::clamp(static_cast<int>(std::floor(tr.x + s * tr.w)), tr.x0, tr.x1);
+                const int rw = std::clamp(static_cast<int>(std::floor(tr.y + t * tr.h)), tr.y0, tr.y1);
+                BlendTexel(d, TexelAt(tex, col, rw), q.tint, plain);
+            }
+        }
+    }
+}
+
+bool IsUnrotated(const SpriteQuad& q) {
+    const Vector2* c = q.corners;
+    return c[0].y == c[1].y && c[3].y == c[2].y && c[0].x == c[3].x && c[1].x == c[2].x;
+}
+
+TargetRect Intersect(const TargetRect& a, const TargetRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+} // namespace
+
+void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn, std::span<const SpriteQuad> quads) {
+    if (!target.inMemory()) {
+        Debug::LogError("SpriteRasterizer: the target is not in memory");
+        return;
+    }
+    const TargetRect clip = Intersect(clipIn, target.bounds());
+    if (clip.empty()) return;
+    // Textures in other layouts than RGBA are converted once per call.
+    std::unordered_map<const Texture2D*, std::vector<Color32>> converted;
+    std::vector<int> columns;
+    for (const SpriteQuad& q : quads) {
+        if (!q.texture || !*q.texture || q.tint.a == 0) continue;
+        const Texture2D& t = **q.texture;
+        Texels tex{nullptr, t.width(), t.height(), t.filterMode(), t.wrapMode()};
+        if (t.format() == TextureFormat::RGBA32) {
+            tex.data = t.GetRawTextureData().data();
+        } else {
+            auto& px = converted[&t];
+            if (px.empty()) px = t.GetPixels32();
+            tex.data = reinterpret_cast<const uint8_t*>(px.data());
+        }
+        if (tex.filter == FilterMode::Point && IsUnrotated(q)) DrawAxisAligned(target, clip, q, tex, columns);
+        else DrawGeneral(target, clip, q, tex);
+    }
+}
+
+void SpriteRasterizer::Fill(const RenderTarget& target, const TargetRect& rectIn, Color32 color) {
+    if (!target.inMemory()) {
+        Debug::LogError("SpriteRasterizer: the target is not in memory");
+        return;
+    }
+    const TargetRect r = Intersect(rectIn, target.bounds());
+    if (r.empty()) return;
+    uint32_t word;
+    std::memcpy(&word, &color, 4);
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(target.top + static_cast<ptrdiff_t>(y) * target.pitch) + r.x;
+        std::fill(row, row + r.width, word);
+    }
+}
+
+} // namespace engine
