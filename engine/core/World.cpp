@@ -223,13 +223,14 @@ void World::OnActiveChanged(GameObject* go) {
     bool parentActive = p ? p->gameObject_->activeInHierarchy_ : true;
     std::vector<GameObject*> changed;
     RefreshActive(go, parentActive, changed);
-    if (suspended_) return;
+    if (changed.empty()) return;
+    // While activation is held back only waking waits; what goes inactive is told at once.
     std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
     for (auto& r : refs) {
         GameObject* g = r.get();
         if (!g) continue;
-        if (g->activeInHierarchy_) SendActivation(g);
-        else SendDeactivation(g);
+        if (!g->activeInHierarchy_) SendDeactivation(g);
+        else if (!suspended_) SendActivation(g);
     }
 }
 
@@ -269,8 +270,9 @@ void World::SendDeactivation(GameObject* go) {
 
 void World::OnEnabledChanged(Behaviour* b) {
     GameObject* go = b->gameObject_;
-    if (!go->activeInHierarchy_ || suspended_) return;
+    if (!go->activeInHierarchy_) return;
     if (b->enabled()) {
+        if (suspended_) return;  // ResumeActivation enables it
         if (!b->awoken_) {
             b->awoken_ = true;
             SafeCall(b, [&] { b->Awake(); });

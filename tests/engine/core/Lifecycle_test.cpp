@@ -415,6 +415,25 @@ TEST_F(CoreFixture, SingleLoadDisablesThenDestroysTheOldSceneAndKeepsDontDestroy
     EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
 
+TEST_F(CoreFixture, AKeptComponentSwitchedByASceneBuilderGetsItsMessages) {
+    MessageLog log;
+    GameObject* kept = GameObject::New("Kept");
+    auto* off = kept->AddComponent<Recorder>(&log);
+    Object::DontDestroyOnLoad(kept);
+    GameObject* keptToo = GameObject::New("KeptToo");
+    keptToo->AddComponent<Recorder>(&log);
+    Object::DontDestroyOnLoad(keptToo);
+    SceneManager::RegisterScene(0, "First", [&] {
+        off->SetEnabled(false);
+        keptToo->SetActive(false);
+    });
+    Step(1);
+    log.clear();
+    SceneManager::LoadScene(0);
+    Step(2);
+    EXPECT_EQ(log, (MessageLog{"Kept.OnDisable@2", "KeptToo.OnDisable@2"}));
+}
+
 TEST_F(CoreFixture, ScenesRegisteredWhileALoadIsPendingLeaveTheLoadIntact) {
     MessageLog log;
     SceneManager::RegisterScene(0, "First", [&] { log.push_back("First"); });
