@@ -1,0 +1,31 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "engine/math/Color32.h"
+
+namespace mireholt::content {
+
+// Draws the program's own simple pixel art: one 32 × 32 cell per sprite, a shape in a clear fill
+// colour with a one-pixel outline, a lit top-left edge and a shaded bottom-right edge. Pure
+// integer arithmetic, so the same line always gives the same pixels.
+class SpritePainter {
+public:
+    static constexpr int CellSize = 32;
+    using Cell = std::array<engine::Color32, CellSize * CellSize>;  // top row first
+
+    enum class Shape { Block, Brick, Plank, Disc, Ring, Diamond, Triangle, Cross, Frame, Checker, Wave, Spark };
+
+    static std::optional<Shape> ShapeFromName(std::string_view name);
+    // The names ShapeFromName knows, for messages.
+    static std::string_view ShapeNames();
+
+    // Frame `frame` of `frameCount` (animated shapes move with it; 1 for still sprites).
+    static Cell Paint(Shape shape, engine::Color32 fill, engine::Color32 outline, int frame, int frameCount);
+
+    // The outline colour used when a list gives none: the fill darkened.
+    static engine::Color32 DefaultOutline(engine::Color32 fill);
+};
+
+} // namespace mireholt::content

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+// The kinds of asset the content folder holds.
+enum class AssetKind { Sprite, Texture2D, TextAsset };
+
+// One asset of the content folder: the key program code loads it by and the file that holds it.
+struct ContentEntry {
+    std::string key;
+    AssetKind kind = AssetKind::TextAsset;
+    // Relative to the content folder, '/'-separated; several sprites may share one sheet.
+    std::string file;
+    // Sprites only: the rect in the sheet in texels from its bottom left, the pivot normalised
+    // to the rect, and the texels that make one world unit.
+    Rect rect;
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 32.0f;
+};
+
+// The list of every asset of the content folder, written by the content tool as one JSON file
+// (FileName) and read by the resource store.
+class ContentIndex {
+public:
+    static constexpr std::string_view FileName = "index.json";
+    static constexpr int FormatVersion = 1;
+
+    std::vector<ContentEntry> entries;
+
+    std::string ToJson() const;
+    // Reads the entries of json. An entry with a bad key, file name, kind or sprite values, or
+    // whose key repeats an earlier one (ignoring ASCII case), is left out and adds a line to
+    // problems. False (nothing read) when json is not an index of this format.
+    static bool FromJson(std::string_view json, ContentIndex& index, std::vector<std::string>& problems);
+
+    // A relative file name inside the content folder: '/'-separated segments of letters, digits,
+    // '_', '-' and '.', none empty, "." or "..".
+    static bool IsSafeFileName(std::string_view file);
+
+    static std::string_view KindName(AssetKind kind);
+    static bool KindFromName(std::string_view name, AssetKind& kind);
+};
+
+} // namespace engine

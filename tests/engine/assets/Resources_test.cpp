@@ -1,0 +1,218 @@
+#include "engine/assets/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AssetsFixture.h"
+#include "engine/core/Debug.h"
+#include "engine/io/AtomicFile.h"
+
+namespace engine {
+namespace {
+
+class ResourcesTest : public AssetsFixture {};
+
+TEST_F(ResourcesTest, SpritesLoadByKeyIgnoringCaseAndShareTheirSheet) {
+    auto stone = Resources::Load<Sprite>("Sprites/Items/Front_Stone");
+    ASSERT_TRUE(stone);
+    EXPECT_EQ(Resources::Load<Sprite>("sprites/items/FRONT_STONE"), stone);
+    EXPECT_EQ(stone->name(), "Front_Stone");
+    EXPECT_EQ(stone->rect().width, 32.0f);
+    EXPECT_EQ(stone->rect().height, 32.0f);
+    EXPECT_EQ(stone->pixelsPerUnit(), 32.0f);
+    EXPECT_EQ(stone->normalizedPivot(), Vector2(0.5f, 0.5f));
+    EXPECT_EQ(stone->texture()->filterMode(), FilterMode::Point);
+    auto brick = Resources::Load<Sprite>("Sprites/Items/Front_Brick");
+    ASSERT_TRUE(brick);
+    EXPECT_EQ(brick->texture(), stone->texture());
+    EXPECT_EQ(Resources::Load<Texture2D>("Textures/Sheets/Items"), stone->texture());
+}
+
+// The sprite's rect finds the drawn cell: a block is its fill colour in the middle, a disc is
+// clear in its corners.
+TEST_F(ResourcesTest, SpriteRectsPointAtTheirOwnCells) {
+    auto middle = [](const Sprite& s, int dx, int dy) {
+        return s.texture()->GetPixel32(static_cast<int>(s.rect().x) + dx, static_cast<int>(s.rect().y) + dy);
+    };
+    auto stone = Resources::Load<Sprite>("Sprites/Items/Front_Stone");
+    auto lamp = Resources::Load<Sprite>("Sprites/Items/Detail_Lamp");
+    ASSERT_TRUE(stone && lamp);
+    EXPECT_EQ(middle(*stone, 16, 16), Color32(0x8C, 0x8C, 0x8C, 255));
+    EXPECT_EQ(middle(*lamp, 16, 16), Color32(0xF2, 0xC8, 0x4B, 255));
+    EXPECT_EQ(middle(*lamp, 0, 0).a, 0);
+    EXPECT_EQ(middle(*lamp, 31, 31).a, 0);
+    auto pivot = Resources::Load<Sprite>("Tests/Sprites/Pivot");
+    ASSERT_TRUE(pivot);
+    EXPECT_EQ(pivot->normalizedPivot(), Vector2(0.5f, 0.0f));
+    EXPECT_EQ(pivot->pixelsPerUnit(), 16.0f);
+}
+
+TEST_F(ResourcesTest, KeysThatAreNoIndexKeysFindNothing) {
+    const std::string real = "Sprites/Items/Front_Stone";
+    const std::string cases[] = {
+        "",
+        "..",
+        "../index.json",
+        "/" + real,
+        "Sprites/../" + real,
+        "Sprites/./Items/Front_Stone",
+        "Sprites\\Items\\Front_Stone",
+        "Sprites//Items/Front_Stone",
+        real + "/",
+        real + std::string("\0", 1),
+        real + std::string("\0.png", 5),
+        "sprites/items.png",
+        "index.json",
+        Resources::contentFolder() + "/sprites/items.png",
+        "Sprites/Items/Front_Ston",
+        "Sprites/Items",
+    };
+    for (const std::string& key : cases) {
+        EXPECT_FALSE(Resources::Load<Sprite>(key)) << "'" << key << "'";
+        EXPECT_FALSE(Resources::Load<Texture2D>(key)) << "'" << key << "'";
+        EXPECT_FALSE(Resources::Load<TextAsset>(key)) << "'" << key << "'";
+    }
+    EXPECT_TRUE(Resources::Load<Sprite>(real));
+}
+
+TEST_F(ResourcesTest, AKeyOfAnotherKindGivesNone) {
+    EXPECT_FALSE(Resources::Load<TextAsset>("Sprites/Items/Front_Stone"));
+    EXPECT_FALSE(Resources::Load<Texture2D>("Sprites/Items/Front_Stone"));
+    EXPECT_FALSE(Resources::Load<Sprite>("Textures/Sheets/Items"));
+    EXPECT_FALSE(Resources::Load<GameObject>("Sprites/Items/Front_Stone"));
+}
+
+TEST_F(ResourcesTest, TextAssetsKeepTheirBytesAndReadAsText) {
+    auto text = Resources::Load<TextAsset>("tests/text/sample");
+    ASSERT_TRUE(text);
+    ASSERT_GE(text->bytes().size(), 3u);
+    EXPECT_EQ(text->bytes()[0], 0xEF);  // the file starts with a byte-order mark
+    EXPECT_EQ(text->text(), "A text asset the tests read: äöü.\n");
+}
+
+TEST_F(ResourcesTest, LoadAllTakesAWholeFolderInKeyOrder) {
+    std::vector<std::string> names;
+    for (const auto& s : Resources::LoadAll<Sprite>("Sprites/Items")) names.push_back(s->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Back_Brick", "Back_Stone", "Detail_Gem", "Detail_Lamp", "Front_Brick",
+                                               "Front_Plank", "Front_Stone", "Middle_Glass", "Overlay_Mark"}));
+    EXPECT_EQ(Resources::LoadAll<Sprite>("sprites/items/").size(), names.size());
+    EXPECT_TRUE(Resources::LoadAll<Sprite>("Sprites/It").empty()) << "a folder ends at a '/'";
+    EXPECT_TRUE(Resources::LoadAll<Sprite>("../Sprites").empty());
+    EXPECT_TRUE(Resources::LoadAll<TextAsset>("Sprites/Items").empty());
+    EXPECT_GT(Resources::LoadAll<Sprite>("").size(), names.size());
+    EXPECT_EQ(Resources::LoadAll<Sprite>("Sequences/Water").size(), 0u) << "frames are 'Water 0', not 'Water/0'";
+    EXPECT_EQ(Resources::Keys("Sequences").size(), 14u);
+}
+
+class PrefabTest : public AssetsFixture {};
+
+TEST_F(PrefabTest, ABuilderRunsOnFirstLoadAndAgainOnlyOnceItsTemplateIsGone) {
+    int builds = 0;
+    ASSERT_TRUE(Resources::RegisterPrefab("Prefabs/Row", [&] {
+        ++builds;
+        return GameObject::NewTemplate("Row");
+    }));
+    Ref<GameObject> row = Resources::Load<GameObject>("prefabs/ROW");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isTemplate());
+    EXPECT_EQ(Resources::Load<GameObject>("Prefabs/Row"), row);
+    EXPECT_EQ(builds, 1);
+    Object::DestroyImmediate(row.get());
+    EXPECT_TRUE(Resources::Load<GameObject>("Prefabs/Row"));
+    EXPECT_EQ(builds, 2);
+}
+
+TEST_F(PrefabTest, KeysOfTheIndexAndInvalidKeysAreRefused) {
+    LogCapture capture;
+    EXPECT_FALSE(Resources::RegisterPrefab("sprites/items/front_stone", [] { return GameObject::NewTemplate("X"); }));
+    EXPECT_FALSE(Resources::RegisterPrefab("../Prefabs/X", [] { return GameObject::NewTemplate("X"); }));
+    EXPECT_FALSE(Resources::RegisterPrefab("", [] { return GameObject::NewTemplate("X"); }));
+    EXPECT_EQ(capture.Count(LogType::Error), 3);
+}
+
+TEST_F(PrefabTest, ATemplateObjectAndAFolderOfPrefabs) {
+    GameObject* hidden = GameObject::NewTemplate("Hidden");
+    Resources::RegisterPrefab("Prefabs/Menu/Hidden", hidden);
+    Resources::RegisterPrefab("Prefabs/Menu/Button", [] { return GameObject::NewTemplate("Button"); });
+    Resources::RegisterPrefab("Prefabs/Other", [] { return GameObject::NewTemplate("Other"); });
+    EXPECT_EQ(Resources::Load<GameObject>("Prefabs/Menu/Hidden").get(), hidden);
+    std::vector<std::string> names;
+    for (const auto& go : Resources::LoadAll<GameObject>("Prefabs/Menu")) names.push_back(go->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Button", "Hidden"}));
+}
+
+TEST_F(PrefabTest, APrefabBuiltInASceneIsReported) {
+    LogCapture capture;
+    Resources::RegisterPrefab("Prefabs/Live", [] { return GameObject::New("Live"); });
+    EXPECT_TRUE(Resources::Load<GameObject>("Prefabs/Live"));
+    EXPECT_EQ(capture.Count(LogType::Warning), 1);
+}
+
+class HandMadeContentTest : public AssetsFixture {};
+
+TEST_F(HandMadeContentTest, AMissingIndexLeavesNoAssetsAndOneWarning) {
+    LogCapture capture;
+    EXPECT_FALSE(Resources::LoadIndex(dataDir() + "/nothing-here"));
+    EXPECT_EQ(capture.Count(LogType::Warning), 1);
+    EXPECT_FALSE(Resources::Load<Sprite>("Sprites/Items/Front_Stone"));
+}
+
+TEST_F(HandMadeContentTest, BadEntriesAreLeftOutWithOneWarningAndTheRestLoads) {
+    WriteFile("c/text/a.txt", "alpha");
+    WriteFile("c/index.json", R"({"format":1,"assets":[
+        {"key":"Text/A","type":"TextAsset","file":"text/a.txt"},
+        {"key":"text/a","type":"TextAsset","file":"text/a.txt"},
+        {"key":"Text/B","type":"TextAsset","file":"../outside.txt"},
+        {"key":"Text/C","type":"TextAsset","file":"/etc/hostname"},
+        {"key":"../Text/D","type":"TextAsset","file":"text/a.txt"},
+        {"key":"Text/E","type":"Movie","file":"text/a.txt"},
+        {"key":"Text/F","type":"Sprite","file":"text/a.txt","rect":[0,0,-1,32],"pivot":[0.5,0.5],"pixelsPerUnit":32},
+        {"key":"Text/Gr\u00fcn","type":"TextAsset","file":"text/a.txt"},
+        7
+    ]})");
+    LogCapture capture;
+    EXPECT_TRUE(Resources::LoadIndex(dataDir() + "/c"));
+    EXPECT_EQ(capture.Count(LogType::Warning), 1);
+    EXPECT_EQ(Resources::Keys(""), std::vector<std::string>{"Text/A"});
+    auto a = Resources::Load<TextAsset>("TEXT/A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text(), "alpha");
+}
+
+TEST_F(HandMadeContentTest, AMissingOrBrokenFileWarnsOnceAndStaysNone) {
+    WriteFile("c/sprites/bad.png", "not a picture");
+    WriteFile("c/index.json", R"({"format":1,"assets":[
+        {"key":"Gone","type":"TextAsset","file":"text/gone.txt"},
+        {"key":"Bad","type":"Sprite","file":"sprites/bad.png","rect":[0,0,32,32],"pivot":[0.5,0.5],"pixelsPerUnit":32}
+    ]})");
+    ASSERT_TRUE(Resources::LoadIndex(dataDir() + "/c"));
+    LogCapture capture;
+    EXPECT_FALSE(Resources::Load<TextAsset>("Gone"));
+    EXPECT_FALSE(Resources::Load<TextAsset>("Gone"));
+    EXPECT_FALSE(Resources::Load<Sprite>("Bad"));
+    EXPECT_FALSE(Resources::Load<Sprite>("Bad"));
+    EXPECT_EQ(capture.Count(LogType::Warning), 2);
+}
+
+TEST_F(HandMadeContentTest, TheFirstUseReadsTheContentFolderOfTheApplication) {
+    Resources::Reset();
+    Application::ConfigurePaths(dataDir(), BuiltContent());
+    EXPECT_TRUE(Resources::Load<Sprite>("Sprites/Items/Front_Stone"));
+    EXPECT_EQ(Resources::contentFolder(), BuiltContent());
+}
+
+TEST_F(HandMadeContentTest, AnIndexThatIsNotOfThisFormatLoadsNothing) {
+    const char* texts[] = {"", "[]", "{\"format\":2,\"assets\":[]}", "{\"format\":1}", "{not json"};
+    for (const char* text : texts) {
+        WriteFile("c/index.json", text);
+        LogCapture capture;
+        EXPECT_FALSE(Resources::LoadIndex(dataDir() + "/c")) << text;
+        EXPECT_EQ(capture.Count(LogType::Warning), 1) << text;
+        EXPECT_TRUE(Resources::Keys("").empty());
+    }
+}
+
+} // namespace
+} // namespace engine

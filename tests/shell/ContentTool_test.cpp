@@ -1,0 +1,120 @@
+// The content tool, run as the build runs it, on small source folders of the test's own.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ContentIndex.h"
+
+namespace mireholt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "mireholt-content-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directories(dir_ / "src" / "sprites");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void Source(const std::string& relative, const std::string& text) {
+        fs::create_directories((dir_ / "src" / relative).parent_path());
+        std::ofstream(dir_ / "src" / relative, std::ios::binary) << text;
+    }
+    // Runs the tool into out/; its exit code, with what it printed in output_.
+    int Run(const std::string& out = "out") {
+        const std::string tool = std::string(MIREHOLT_BINARY_DIR) + "/tools/mireholt_content_tool";
+        const std::string log = (dir_ / "log.txt").string();
+        const std::string command = "'" + tool + "' --source '" + (dir_ / "src").string() + "' --out '" +
+                                    (dir_ / out).string() + "' > '" + log + "' 2>&1";
+        int status = std::system(command.c_str());
+        std::ifstream in(log);
+        output_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Read(const std::string& relative) const {
+        std::ifstream in(dir_ / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir_;
+    std::string output_;
+};
+
+TEST_F(ContentToolTest, KeysCollidingIgnoringCaseFailTheBuildAndNameBothPlaces) {
+    Source("sprites/a.sprites", "Sprites/Items/Front_Stone block #808080\n");
+    Source("sprites/b.sprites", "sprites/items/FRONT_STONE disc #FF0000\n");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(output_.find("collides"), std::string::npos) << output_;
+    EXPECT_NE(output_.find("sprites/a.sprites:1"), std::string::npos) << output_;
+    EXPECT_NE(output_.find("sprites/b.sprites:1"), std::string::npos) << output_;
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "index.json"));
+}
+
+TEST_F(ContentToolTest, ACollisionAcrossKindsAndASequenceFrameCollideToo) {
+    Source("sprites/a.sprites", "Sequences/Water wave #3A7BD5 frames=2\n");
+    Source("text/t.txt", "x");
+    Source("texts.list", "\"sequences/water 1\" t.txt\n");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(output_.find("texts.list:1"), std::string::npos) << output_;
+}
+
+TEST_F(ContentToolTest, ANonAsciiKeyFailsTheBuild) {
+    Source("sprites/a.sprites", "Sprites/Items/Gr\xC3\xBCn block #808080\n");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(output_.find("not ASCII"), std::string::npos) << output_;
+}
+
+TEST_F(ContentToolTest, BadLinesAreReportedWithTheirPlace) {
+    Source("sprites/a.sprites", "# comment\nSprites/A blob #808080\nSprites/B block red\nSprites/C block #808080 size=3\n");
+    Source("tables.list", "Tables/T missing.tsv\n");
+    EXPECT_EQ(Run(), 1);
+    for (const char* place : {"a.sprites:2", "a.sprites:3", "a.sprites:4", "tables.list:1"})
+        EXPECT_NE(output_.find(place), std::string::npos) << place << " in\n" << output_;
+}
+
+TEST_F(ContentToolTest, AGoodSourceBuildsTheSameBytesEveryTime) {
+    Source("sprites/a.sprites", "sheet Textures/A\nSprites/A block #808080\nSequences/S spark #FFE066 frames=3\n");
+    Source("tables/t.tsv", "id\tname\n1\tone\n");
+    Source("tables.list", "Tables/T t.tsv\n");
+    ASSERT_EQ(Run("one"), 0) << output_;
+    ASSERT_EQ(Run("two"), 0) << output_;
+    for (const char* file : {"index.json", "sprites/a.png", "tables/t.bytes"}) {
+        EXPECT_FALSE(Read(std::string("one/") + file).empty()) << file;
+        EXPECT_EQ(Read(std::string("one/") + file), Read(std::string("two/") + file)) << file;
+    }
+    engine::ContentIndex index;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(engine::ContentIndex::FromJson(Read("one/index.json"), index, problems));
+    std::vector<std::string> keys;
+    for (const auto& e : index.entries) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Textures/A", "Sprites/A", "Sequences/S 0", "Sequences/S 1",
+                                              "Sequences/S 2", "Tables/T"}));
+}
+
+TEST_F(ContentToolTest, ARebuildDropsFilesOfContentThatWasRemoved) {
+    Source("sprites/old.sprites", "Sprites/Old block #808080\n");
+    ASSERT_EQ(Run(), 0) << output_;
+    ASSERT_TRUE(fs::exists(dir_ / "out" / "sprites" / "old.png"));
+    fs::remove(dir_ / "src" / "sprites" / "old.sprites");
+    Source("sprites/new.sprites", "Sprites/New block #808080\n");
+    ASSERT_EQ(Run(), 0) << output_;
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "sprites" / "old.png"));
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "sprites" / "new.png"));
+}
+
+} // namespace
+} // namespace mireholt
