@@ -168,7 +168,13 @@ void ColliderRegistry::Bucket(int slot) {
     e.cellX1 = x1;
     e.cellY1 = y1;
     for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(CellItem{e.listing, slot});
+        for (int y = y0; y <= y1; ++y) {
+            // Oldest first: a new collider goes to the back; one listed again goes to its place.
+            std::vector<CellItem>& list = cells_[Key(x, y)];
+            auto at = std::find_if(list.rbegin(), list.rend(),
+                                   [&](const CellItem& i) { return i.listing.order < e.listing.order; });
+            list.insert(at.base(), CellItem{e.listing, slot});
+        }
     if (bucketedCount_ == 0) {
         gridX0_ = x0;
         gridY0_ = y0;
@@ -202,10 +208,7 @@ void ColliderRegistry::Unbucket(int slot) {
             if (cell == cells_.end()) continue;
             std::vector<CellItem>& list = cell->second;
             auto it = std::find_if(list.begin(), list.end(), [&](const CellItem& i) { return i.slot == slot; });
-            if (it != list.end()) {
-                *it = list.back();
-                list.pop_back();
-            }
+            if (it != list.end()) list.erase(it);
             if (list.empty()) cells_.erase(cell);
         }
     --bucketedCount_;
@@ -259,16 +262,50 @@ void ColliderRegistry::VisitPoint(Vector2 p, const Filter& filter, F&& fn) {
         }
 }
 
-Collider2D* ColliderRegistry::OverlapPoint(Vector2 point, const Filter& filter) {
-    Flush();
+// As VisitPoint, for the newest collider alone: each cell's list is read from its newest end
+// and left at the first collider that counts or that is older than the best so far.
+int ColliderRegistry::NewestAt(Vector2 p, const Filter& filter) {
     int best = -1;
     unsigned long long bestOrder = 0;
-    VisitPoint(point, filter, [&](int slot, unsigned long long order) {
-        if (best < 0 || order > bestOrder) {
+    for (size_t i = 0; i < oversize_.size(); ++i) {
+        int slot = oversize_[i];
+        const Listing& l = entries_[slot].listing;
+        if (best >= 0 && l.order < bestOrder) continue;
+        bool moved = false;
+        if (l.box.Holds(p) && Admit(slot, l, filter, moved) && (!moved || l.box.Holds(p))) {
             best = slot;
-            bestOrder = order;
+            bestOrder = l.order;
         }
-    });
+    }
+    int x0, x1, y0, y1;
+    if (!PointCells(p.x, x0, x1) || !PointCells(p.y, y0, y1)) return best;
+    bool onBorder = x0 != x1 || y0 != y1;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y) {
+            auto cell = cells_.find(Key(x, y));
+            if (cell == cells_.end()) continue;
+            const std::vector<CellItem>& list = cell->second;
+            for (auto item = list.rbegin(); item != list.rend(); ++item) {
+                if (best >= 0 && item->listing.order < bestOrder) break;
+                if (!item->listing.box.Holds(p)) continue;
+                if (onBorder) {
+                    const Entry& e = entries_[item->slot];
+                    if (x != std::max(x0, e.cellX0) || y != std::max(y0, e.cellY0)) continue;
+                }
+                bool moved = false;
+                if (!Admit(item->slot, item->listing, filter, moved)) continue;
+                if (moved && !entries_[item->slot].listing.box.Holds(p)) continue;
+                best = item->slot;
+                bestOrder = item->listing.order;
+                break;
+            }
+        }
+    return best;
+}
+
+Collider2D* ColliderRegistry::OverlapPoint(Vector2 point, const Filter& filter) {
+    Flush();
+    int best = NewestAt(point, filter);
     Collider2D* found = best >= 0 ? entries_[best].collider : nullptr;
     Flush();
     return found;
@@ -413,19 +450,14 @@ RaycastHit2D ColliderRegistry::Raycast(Vector2 origin, Vector2 direction, float 
     double ux = len > 0.0 ? direction.x / len : 0.0;
     double uy = len > 0.0 ? direction.y / len : 0.0;
 
-    // What the ray starts in: a hit at distance 0 with the normal against the ray.
+    // What the ray starts in: a hit at distance 0 with the normal against the ray, or (when that
+    // does not count) what it passes through.
     std::vector<int>& inside = scratch_;
     inside.clear();
     int newest = -1;
-    unsigned long long newestOrder = 0;
-    VisitPoint(origin, filter, [&](int slot, unsigned long long order) {
-        inside.push_back(slot);
-        if (newest < 0 || order > newestOrder) {
-            newest = slot;
-            newestOrder = order;
-        }
-    });
-    if (startInColliders && newest >= 0) {
+    if (startInColliders) newest = NewestAt(origin, filter);
+    else VisitPoint(origin, filter, [&](int slot, unsigned long long) { inside.push_back(slot); });
+    if (newest >= 0) {
         hit.collider = entries_[newest].collider;
         hit.transform = entries_[newest].listing.gameObject->transform();
         hit.point = origin;

@@ -100,8 +100,11 @@ private:
     // True when the listed collider passes the filter. One that has moved since it was listed is
     // measured again (`moved`): test the entry's box then.
     bool Admit(int slot, const Listing& listed, const Filter& filter, bool& moved);
+    // Calls fn(slot, order) for every collider at the point that passes the filter.
     template <class F>
     void VisitPoint(Vector2 p, const Filter& filter, F&& fn);
+    // The slot of the newest collider at the point that passes the filter, or -1.
+    int NewestAt(Vector2 p, const Filter& filter);
     static bool RayEnters(const RayState& ray, const Box& box, double& enter, int& axis);
     void RayTest(RayState& ray, int slot, const Listing& listed);
     void RayVisitCell(RayState& ray, int cx, int cy);
