@@ -1,6 +1,7 @@
 #include "saves/SaveDocumentJson.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -510,6 +511,221 @@ private:
     bool rootSeen_ = false;
 };
 
+
+// ---------------------------------------------------------------------------------------------
+// The canonical form: exactly what Write produces (compact, fields in order, numbers and
+// escapes as written). It is read directly, many times faster than through the general
+// parser; anything else (other spacing, order, escapes or number forms) is handed to the
+// general reader, which decides. What this reader accepts, the general one reads the same.
+
+class CanonicalReader {
+public:
+    CanonicalReader(std::string_view text, SaveFileJson& out) : p_(text.data()), end_(text.data() + text.size()), out_(out) {}
+
+    bool Read() {
+        auto data = std::make_shared<SaveData>();
+        SaveData& d = *data;
+        if (!Lit("{\"version\":") || !Int(out_.version) || !Lit(",\"data\":{\"Thumbnail\":") || !Bytes(d.Thumbnail) ||
+            !Lit(",\"BackgroundTab\":") || !Int(d.BackgroundTab) || !Lit(",\"ReservedData\":") ||
+            !Bytes(d.ReservedData) || !Lit(",\"CustomImages\":") ||
+            !List(d.CustomImages, [this](CustomImageEntry& e) { return CustomImage(e); }) ||
+            !Lit(",\"PlacedObjects\":") || !List(d.PlacedObjects, [this](PlacedObjectData& r) { return Placed(r); }) ||
+            !Lit(",\"HotbarEntries\":") || !List(d.HotbarEntries, [this](HotbarEntry& h) { return Hotbar(h); }) ||
+            !Lit("}}") || p_ != end_)
+            return false;
+        out_.data = std::move(data);
+        return true;
+    }
+
+private:
+    bool Lit(std::string_view s) {
+        if (static_cast<size_t>(end_ - p_) < s.size() || std::memcmp(p_, s.data(), s.size()) != 0) return false;
+        p_ += s.size();
+        return true;
+    }
+
+    bool Peek(char c) const { return p_ < end_ && *p_ == c; }
+
+    template <class T, class F>
+    bool List(SaveData::List<T>& list, F&& record) {
+        if (!Lit("[")) return false;
+        list.emplace();
+        if (Lit("]")) return true;
+        do {
+            auto element = std::make_shared<T>();
+            if (!record(*element)) return false;
+            list->push_back(std::move(element));
+        } while (Lit(","));
+        return Lit("]");
+    }
+
+    bool CustomImage(CustomImageEntry& e) {
+        return Lit("{\"Name\":") && String(e.Name) && Lit(",\"Category\":") && Int(e.Category) && Lit(",\"Png\":") &&
+               Bytes(e.Png) && Lit(",\"VariantPng\":") && Bytes(e.VariantPng) && Lit("}");
+    }
+
+    bool Placed(PlacedObjectData& r) {
+        return Lit("{\"Name\":") && String(r.Name) && Lit(",\"SpriteId\":") && String(r.SpriteId) &&
+               Lit(",\"Category\":") && Int(r.Category) && Lit(",\"Layer\":") && Int(r.Layer) && Lit(",\"X\":") &&
+               Float(r.X) && Lit(",\"Y\":") && Float(r.Y) && Lit(",\"Z\":") && Float(r.Z) && Lit("}");
+    }
+
+    bool Hotbar(HotbarEntry& h) {
+        return Lit("{\"Name\":") && String(h.Name) && Lit(",\"SpriteId\":") && String(h.SpriteId) &&
+               Lit(",\"Category\":") && Int(h.Category) && Lit(",\"Layer\":") && Int(h.Layer) && Lit("}");
+    }
+
+    // A JSON integer token (no fraction, no exponent) of at most 18 digits.
+    bool IntegerToken(int64_t& value) {
+        const char* start = p_;
+        if (Peek('-')) ++p_;
+        const char* digits = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        size_t count = static_cast<size_t>(p_ - digits);
+        if (count == 0 || count > 18 || (count > 1 && *digits == '0')) return false;
+        if (Peek('.') || Peek('e') || Peek('E')) return false;
+        std::from_chars(start, p_, value);
+        return true;
+    }
+
+    bool Int(int32_t& out) {
+        int64_t v = 0;
+        if (!IntegerToken(v) || !std::in_range<int32_t>(v)) return false;
+        out = static_cast<int32_t>(v);
+        return true;
+    }
+
+    bool Bytes(SharedBytes& out) {
+        if (!Lit("[")) return false;
+        std::vector<uint8_t> bytes;
+        if (!Lit("]")) {
+            bytes.reserve(static_cast<size_t>(end_ - p_) / 4);
+            do {
+                // Up to three digits, no leading zero, at most 255.
+                const char* start = p_;
+                unsigned v = 0;
+                while (p_ < end_ && *p_ >= '0' && *p_ <= '9' && p_ - start < 4) v = v * 10 + static_cast<unsigned>(*p_++ - '0');
+                size_t count = static_cast<size_t>(p_ - start);
+                if (count == 0 || count > 3 || (count > 1 && *start == '0') || v > 255) return false;
+                bytes.push_back(static_cast<uint8_t>(v));
+            } while (Lit(","));
+            if (!Lit("]")) return false;
+        }
+        out = MakeBytes(std::move(bytes));
+        return true;
+    }
+
+    // A JSON number token, read as the general reader reads a position: finite and within float
+    // range, or the text is left to the general reader.
+    bool Float(float& out) {
+        const char* start = p_;
+        if (Peek('-')) ++p_;
+        const char* digits = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        size_t count = static_cast<size_t>(p_ - digits);
+        if (count == 0 || (count > 1 && *digits == '0')) return false;
+        bool integral = true;
+        if (Peek('.')) {
+            integral = false;
+            ++p_;
+            const char* fraction = p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            if (p_ == fraction) return false;
+        }
+        if (Peek('e') || Peek('E')) {
+            integral = false;
+            ++p_;
+            if (Peek('+') || Peek('-')) ++p_;
+            const char* exponent = p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            if (p_ == exponent) return false;
+        }
+        double d = 0.0;
+        if (integral) {
+            // The general parser reads integer tokens as integers (so "-0" is 0); longer ones
+            // take another road there.
+            if (count > 18) return false;
+            int64_t i = 0;
+            std::from_chars(start, p_, i);
+            d = static_cast<double>(i);
+        } else {
+            auto result = std::from_chars(start, p_, d);
+            if (result.ec != std::errc() || result.ptr != p_) return false;
+        }
+        if (!std::isfinite(d) || std::fabs(d) >= 0x1.ffffffp+127) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
+
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    bool String(std::string& out) {
+        if (!Lit("\"")) return false;
+        out.clear();
+        const char* run = p_;
+        bool wide = false;  // the current run has bytes above ASCII
+        auto flush = [&]() {
+            std::string_view raw(run, static_cast<size_t>(p_ - run));
+            if (wide && !UnicodeText::IsValidUtf8(raw)) return false;
+            out.append(raw);
+            wide = false;
+            return true;
+        };
+        while (p_ < end_) {
+            unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                if (!flush()) return false;
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) wide = true;
+            if (c != '\\') {
+                ++p_;
+                continue;
+            }
+            if (!flush() || end_ - p_ < 2) return false;
+            char e = p_[1];
+            p_ += 2;
+            switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                if (end_ - p_ < 4) return false;
+                int cp = 0;
+                for (int k = 0; k < 4; ++k) {
+                    int h = Hex(p_[k]);
+                    if (h < 0) return false;
+                    cp = cp * 16 + h;
+                }
+                if (cp >= 0xD800 && cp <= 0xDFFF) return false;  // pairs are the general reader's
+                p_ += 4;
+                UnicodeText::Append(out, static_cast<char32_t>(cp));
+                break;
+            }
+            default: return false;
+            }
+            run = p_;
+        }
+        return false;
+    }
+
+    const char* p_;
+    const char* end_;
+    SaveFileJson& out_;
+};
+
 } // namespace
 
 std::string SaveDocumentJson::Write(const SaveData& document, int32_t version) {
@@ -526,6 +742,21 @@ std::string SaveDocumentJson::Write(const SaveData& document, int32_t version) {
 }
 
 bool SaveDocumentJson::Read(std::string_view text, SaveFileJson& out) {
+    return ReadCanonical(text, out) || ReadGeneral(text, out);
+}
+
+bool SaveDocumentJson::ReadCanonical(std::string_view text, SaveFileJson& out) {
+    out = SaveFileJson{};
+    try {
+        if (CanonicalReader(text, out).Read()) return true;
+    } catch (...) {
+        // Allocation failures: the general reader has its own try.
+    }
+    out = SaveFileJson{};
+    return false;
+}
+
+bool SaveDocumentJson::ReadGeneral(std::string_view text, SaveFileJson& out) {
     out = SaveFileJson{};
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     try {

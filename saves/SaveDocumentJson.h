@@ -28,6 +28,11 @@ public:
     // Parses text into out (version 0 and no document unless the text has them). False, and out
     // reset, when the text is refused. Never throws.
     static bool Read(std::string_view text, SaveFileJson& out);
+
+    // The two roads Read takes: the canonical form alone (exactly as Write puts it; false for
+    // anything else, which is not a verdict on the text), then the general reader.
+    static bool ReadCanonical(std::string_view text, SaveFileJson& out);
+    static bool ReadGeneral(std::string_view text, SaveFileJson& out);
 };
 
 } // namespace mireholt

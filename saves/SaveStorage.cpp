@@ -66,8 +66,11 @@ void SaveStorage::WriteWithCopy(const std::string& name, SaveData& document, con
 }
 
 std::string SaveStorage::BackupFileName(const std::string& name, std::time_t t) {
-    return name + fmt::kBackupSeparator + engine::Invariant::FormatLocalTime(t, fmt::kBackupTimeFormat) +
-           std::string(fmt::kSaveFileExtension);
+    std::string fileName = name;
+    fileName += fmt::kBackupSeparator;
+    fileName += engine::Invariant::FormatLocalTime(t, fmt::kBackupTimeFormat);
+    fileName += fmt::kSaveFileExtension;
+    return fileName;
 }
 
 bool SaveStorage::IsBackupOf(std::string_view fileName, std::string_view name, SaveTime* time, bool* hasStamp) {
@@ -226,7 +229,8 @@ std::string SaveStorage::MakeUniqueName(std::string_view text) {
     for (const std::string& slot : GetSlotNames()) taken.insert(UnicodeText::Fold(slot));
     if (!taken.contains(UnicodeText::Fold(base))) return base;
     for (uint64_t n = 2;; ++n) {
-        std::string suffix = std::string(fmt::kUniqueNameSeparator) + std::to_string(n);
+        std::string suffix(fmt::kUniqueNameSeparator);
+        suffix += std::to_string(n);
         // A long name gives up its end so that the number always fits.
         std::string candidate(UnicodeText::Trim(SaveFileNames::CutToLimit(base, suffix.size(), suffix.size())));
         candidate += suffix;

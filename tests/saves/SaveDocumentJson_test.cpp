@@ -261,3 +261,60 @@ TEST(SaveDocumentJsonRead, DataThatIsNotAnObjectIsAbsent) {
 }
 
 } // namespace
+
+namespace {
+
+bool SameReading(const SaveFileJson& a, const SaveFileJson& b) {
+    if (a.version != b.version || !a.data != !b.data) return false;
+    return !a.data || Mirror(*a.data) == Mirror(*b.data);
+}
+
+// The canonical reader is a shortcut: whatever it takes, the general reader reads the same.
+TEST(SaveDocumentJsonRead, TheCanonicalShortcutAgreesWithTheGeneralReader) {
+    std::mt19937 rng(99);
+    int taken = 0, mutatedTaken = 0;
+    for (int i = 0; i < 400; ++i) {
+        SaveData d = RandomDocument(rng);
+        std::string text = SaveDocumentJson::Write(d, static_cast<int32_t>(rng() % 5));
+        SaveFileJson fast, general;
+        ASSERT_TRUE(SaveDocumentJson::ReadCanonical(text, fast)) << text;
+        ASSERT_TRUE(SaveDocumentJson::ReadGeneral(text, general));
+        ASSERT_TRUE(SameReading(fast, general)) << text;
+        ++taken;
+        // Damaged copies: a changed, dropped or doubled byte.
+        for (int m = 0; m < 20; ++m) {
+            std::string bad = text;
+            size_t at = rng() % bad.size();
+            switch (rng() % 3) {
+            case 0: bad[at] = "0123456789-.eE,\"\\u[]{}:x \xc3\xa9"[rng() % 27]; break;
+            case 1: bad.erase(at, 1); break;
+            default: bad.insert(at, 1, bad[at]); break;
+            }
+            SaveFileJson f, g;
+            if (!SaveDocumentJson::ReadCanonical(bad, f)) continue;
+            ++mutatedTaken;
+            ASSERT_TRUE(SaveDocumentJson::ReadGeneral(bad, g)) << bad;
+            ASSERT_TRUE(SameReading(f, g)) << bad;
+        }
+    }
+    EXPECT_EQ(taken, 400);
+    EXPECT_GT(mutatedTaken, 100) << "the damaged copies reach the shortcut's number and string paths";
+}
+
+TEST(SaveDocumentJsonRead, TheCanonicalShortcutLeavesOtherFormsToTheGeneralReader) {
+    const char* others[] = {
+        R"({"version":3,"data":{}})",
+        R"( {"version":3,"data":{"Thumbnail":[],"BackgroundTab":0,"ReservedData":[],"CustomImages":[],"PlacedObjects":[],"HotbarEntries":[]}})",
+        R"({"version":3,"data":{"Thumbnail":[01],"BackgroundTab":0,"ReservedData":[],"CustomImages":[],"PlacedObjects":[],"HotbarEntries":[]}})",
+        R"({"version":3,"data":{"Thumbnail":[256],"BackgroundTab":0,"ReservedData":[],"CustomImages":[],"PlacedObjects":[],"HotbarEntries":[]}})",
+        R"({"version":3,"data":{"Thumbnail":[],"BackgroundTab":0,"ReservedData":[],"CustomImages":[],"PlacedObjects":[{"Name":"\ud83d\ude00","SpriteId":"","Category":0,"Layer":0,"X":1e400,"Y":0,"Z":0}],"HotbarEntries":[]}})",
+        "\xEF\xBB\xBF{\"version\":3,\"data\":{\"Thumbnail\":[],\"BackgroundTab\":0,\"ReservedData\":[],\"CustomImages\":[],\"PlacedObjects\":[],\"HotbarEntries\":[]}}",
+    };
+    for (const char* text : others) {
+        SaveFileJson fast, read;
+        EXPECT_FALSE(SaveDocumentJson::ReadCanonical(text, fast)) << text;
+        EXPECT_EQ(SaveDocumentJson::Read(text, read), SaveDocumentJson::ReadGeneral(text, fast)) << text;
+    }
+}
+
+} // namespace
