@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "saves/SaveFormat.h"
 #include "saves/SaveStorage.h"
 #include "saves/UnicodeText.h"
@@ -139,6 +141,29 @@ TEST(UnicodeText, CaseFoldAndTrim) {
     EXPECT_EQ(UnicodeText::Trim("\u3000 \t a b \u2029\n"), "a b");
     EXPECT_EQ(UnicodeText::Trim("é"), "é");
     EXPECT_EQ(UnicodeText::Length("aé地😀"), 4u);
+}
+
+} // namespace
+
+namespace {
+
+// Users' files are named so; a change would hide every existing slot and backup.
+TEST(SaveFormat, NamesOnDiskAreFixed) {
+    std::tm tm{};
+    tm.tm_year = 2024 - 1900;
+    tm.tm_mon = 0;
+    tm.tm_mday = 2;
+    tm.tm_hour = 3;
+    tm.tm_min = 4;
+    tm.tm_sec = 5;
+    tm.tm_isdst = -1;
+    EXPECT_EQ(mireholt::SaveStorage::BackupFileName("Map", std::mktime(&tm)), "Map_20240102-030405.mhsave");
+    EXPECT_EQ(fmt::kSaveFileExtension, ".mhsave");
+    EXPECT_EQ(fmt::kOlderFormExtension, ".xml");
+    EXPECT_EQ(fmt::kSaveFolderName, "Saves");
+    EXPECT_EQ(fmt::kSlotsFolderName, "Slots");
+    EXPECT_EQ(fmt::kBackupFolderName, "Backups");
+    EXPECT_EQ(fmt::kDocumentVersion, 3);
 }
 
 } // namespace

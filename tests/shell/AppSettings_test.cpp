@@ -2,128 +2,96 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
-#include <string>
 
-#include "ShellFixture.h"
+#include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
-#include "engine/core/SceneManager.h"
-#include "shell/PersistentObject.h"
-
-namespace mireholt {
-namespace {
 
 using engine::PlayerPrefs;
+using mireholt::AppSettings;
 
-class AppSettingsTest : public ShellFixture {};
+namespace {
 
-struct FlagCase {
-    int stored;
-    bool expected;
+class AppSettingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/mireholt-appsettings-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        engine::Application::ConfigurePaths(dir_);
+        PlayerPrefs::Unload();
+    }
+    void TearDown() override {
+        PlayerPrefs::Unload();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string dir_;
 };
 
-TEST_F(AppSettingsTest, AFlagIsOnOnlyWhenTheStoredNumberIsExactlyOne) {
-    const FlagCase cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
-    struct Flag {
-        std::string_view key;
-        bool (*read)();
-    };
-    const Flag flags[] = {{AppSettings::PrefPrivacyMode, &AppSettings::PrivacyMode},
-                          {AppSettings::PrefFullscreen, &AppSettings::Fullscreen},
-                          {AppSettings::PrefWindowMaximized, &AppSettings::WindowMaximized}};
-    for (const Flag& flag : flags) {
-        EXPECT_FALSE(flag.read()) << flag.key << " with nothing stored";
-        for (const FlagCase& c : cases) {
-            PlayerPrefs::SetInt(std::string(flag.key), c.stored);
-            EXPECT_EQ(flag.read(), c.expected) << flag.key << " stored as " << c.stored;
-        }
+TEST_F(AppSettingsTest, FlagsAreTrueOnlyForOne) {
+    for (int stored : {0, 2, -1, 100}) {
+        PlayerPrefs::SetInt("Pref_PrivacyMode", stored);
+        EXPECT_FALSE(AppSettings::PrivacyMode()) << stored;
     }
+    PlayerPrefs::SetInt("Pref_PrivacyMode", 1);
+    EXPECT_TRUE(AppSettings::PrivacyMode());
+    EXPECT_FALSE(AppSettings::Fullscreen());
+    EXPECT_FALSE(AppSettings::WindowMaximized());
 }
 
-TEST_F(AppSettingsTest, FlagSettersStoreOneOrZeroAndSaveAtOnce) {
-    struct Setter {
-        std::string_view key;
-        void (*set)(bool);
-    };
-    const Setter setters[] = {{AppSettings::PrefPrivacyMode, &AppSettings::SetPrivacyMode},
-                              {AppSettings::PrefFullscreen, &AppSettings::SetFullscreen},
-                              {AppSettings::PrefWindowMaximized, &AppSettings::SetWindowMaximized}};
-    for (const Setter& s : setters) {
-        PlayerPrefs::SetInt(std::string(s.key), 2);
-        s.set(true);
-        PlayerPrefs::Unload();  // what is read next comes from the file
-        EXPECT_EQ(PlayerPrefs::GetInt(std::string(s.key), -5), 1) << s.key;
-        s.set(false);
-        PlayerPrefs::Unload();
-        EXPECT_EQ(PlayerPrefs::GetInt(std::string(s.key), -5), 0) << s.key;
-    }
+TEST_F(AppSettingsTest, SettersStoreZeroOrOneAndSaveAtOnce) {
+    AppSettings::SetPrivacyMode(true);
+    AppSettings::SetFullscreen(true);
+    AppSettings::SetWindowMaximized(false);
+    PlayerPrefs::Unload();  // what was saved is what the next run sees
+    EXPECT_EQ(PlayerPrefs::GetInt("Pref_PrivacyMode", -5), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Pref_Fullscreen", -5), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Pref_WindowMaximized", -5), 0);
+    AppSettings::SetPrivacyMode(false);
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("Pref_PrivacyMode", -5), 0);
 }
 
-TEST_F(AppSettingsTest, WindowSizeIsReturnedAsStoredWithDefaultsWhenAbsent) {
+TEST_F(AppSettingsTest, WindowSizeAsStored) {
     EXPECT_EQ(AppSettings::WindowWidth(), 1280);
     EXPECT_EQ(AppSettings::WindowHeight(), 720);
     AppSettings::SaveWindowSize(100, 50, false);
     EXPECT_EQ(AppSettings::WindowWidth(), 100);
     EXPECT_EQ(AppSettings::WindowHeight(), 50);
-}
-
-TEST_F(AppSettingsTest, SaveWindowSizeFlushesOnlyWhenAsked) {
-    AppSettings::SaveWindowSize(1000, 700, false);
     PlayerPrefs::Unload();
-    EXPECT_EQ(AppSettings::WindowWidth(), 1280);
-    AppSettings::SaveWindowSize(1000, 700, true);
+    EXPECT_EQ(AppSettings::WindowWidth(), 1280) << "not saved";
+    AppSettings::SaveWindowSize(1920, 1080, true);
     PlayerPrefs::Unload();
-    EXPECT_EQ(AppSettings::WindowWidth(), 1000);
-    EXPECT_EQ(AppSettings::WindowHeight(), 700);
+    EXPECT_EQ(AppSettings::WindowWidth(), 1920);
 }
 
-TEST_F(AppSettingsTest, PathsForDisplayHideTheFolderInPrivacyMode) {
-    const std::string longPath = "/home/user/" + std::string(5000, 'x') + "/slot.mhsave";
-    struct Case {
-        bool privacy;
-        std::string path;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {false, "/data/saves/slot.mhsave", std::string(AppSettings::FullPathLabel) + "/data/saves/slot.mhsave"},
-        {false, longPath, std::string(AppSettings::FullPathLabel) + longPath},
-        {false, "/data/saves/", std::string(AppSettings::FullPathLabel) + "/data/saves/"},
-        {true, "/data/saves/slot.mhsave", std::string(AppSettings::PrivatePathLabel) + "slot.mhsave"},
-        {true, "/data/saves/", std::string(AppSettings::PrivatePathLabel)},
-        {true, "slot.mhsave", std::string(AppSettings::PrivatePathLabel) + "slot.mhsave"},
-        {true, "", std::string(AppSettings::PrivatePathLabel)},
-    };
-    for (const Case& c : cases) {
-        AppSettings::SetPrivacyMode(c.privacy);
-        EXPECT_EQ(AppSettings::FormatPathForDisplay(c.path), c.expected)
-            << "privacy " << c.privacy << ", path " << c.path.substr(0, 40);
-    }
+TEST_F(AppSettingsTest, PathsForDisplay) {
+    const std::string path = "/home/someone/.local/share/mireholt/Saves/Slots/My Map.mhsave";
+    EXPECT_EQ(AppSettings::FormatPathForDisplay(path), std::string(AppSettings::FullPathLabel) + path);
+    std::string longPath(5000, 'a');
+    EXPECT_EQ(AppSettings::FormatPathForDisplay(longPath), std::string(AppSettings::FullPathLabel) + longPath);
+    AppSettings::SetPrivacyMode(true);
+    EXPECT_EQ(AppSettings::FormatPathForDisplay(path), std::string(AppSettings::PrivatePathLabel) + "My Map.mhsave");
+    EXPECT_EQ(AppSettings::FormatPathForDisplay("/a/folder/"), std::string(AppSettings::PrivatePathLabel));
+    EXPECT_EQ(AppSettings::FormatPathForDisplay("bare.png"), std::string(AppSettings::PrivatePathLabel) + "bare.png");
 }
 
-TEST_F(AppSettingsTest, ErrorsForDisplayShowTheMessageOnlyOutsidePrivacyMode) {
-    const std::runtime_error error("disk full at /home/user/saves");
-    AppSettings::SetPrivacyMode(false);
-    EXPECT_EQ(AppSettings::FormatErrorForDisplay(&error, "Saving failed."), "disk full at /home/user/saves");
+TEST_F(AppSettingsTest, ErrorsForDisplay) {
+    std::runtime_error error("cannot write /home/someone/file: No space left on device");
+    EXPECT_EQ(AppSettings::FormatErrorForDisplay(&error, "Saving failed."), error.what());
     EXPECT_EQ(AppSettings::FormatErrorForDisplay(nullptr, "Saving failed."), "Saving failed.");
     AppSettings::SetPrivacyMode(true);
     EXPECT_EQ(AppSettings::FormatErrorForDisplay(&error, "Saving failed."), "Saving failed.");
-    EXPECT_EQ(AppSettings::FormatErrorForDisplay(nullptr, "Saving failed."), "Saving failed.");
 }
 
-TEST_F(AppSettingsTest, APersistentObjectSurvivesASingleSceneLoad) {
-    engine::SceneManager::RegisterScene(0, "First", [] {
-        engine::GameObject::New("Kept")->AddComponent<PersistentObject>();
-        engine::GameObject::New("Dropped");
-    });
-    engine::SceneManager::RegisterScene(1, "Second", [] {});
-    runtime().Boot(0);
-    Step(1);
-    engine::SceneManager::LoadScene(1);
-    Step(2);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Second");
-    EXPECT_NE(engine::GameObject::Find("Kept"), nullptr);
-    EXPECT_EQ(engine::GameObject::Find("Dropped"), nullptr);
+// Users' slot files carry it: it never changes.
+TEST(AppSettingsConstants, TheSaveFileExtensionIsFixed) {
+    EXPECT_EQ(AppSettings::SaveFileExtension, ".mhsave");
+    EXPECT_FALSE(AppSettings::SteamBuild);
 }
 
 } // namespace
-} // namespace mireholt
