@@ -23,6 +23,8 @@ bool AssetKey::IsValid(std::string_view key, std::string* why) {
     if (key.size() > MaxLength) return Fail(why, "the key is longer than 256 characters");
     if (!IsAscii(key)) return Fail(why, "the key holds a character outside printable ASCII");
     if (key.find('\\') != std::string_view::npos) return Fail(why, "the key holds a backslash");
+    if (key.find(Separator) != std::string_view::npos)
+        return Fail(why, "the key holds '|', which joins keys in caches");
     size_t start = 0;
     while (true) {
         size_t slash = key.find('/', start);

@@ -11,8 +11,8 @@ namespace engine {
 class AssetKey {
 public:
     // A key the content tool accepts: 1..MaxLength printable ASCII characters, segments split by
-    // '/' that are neither empty, "." nor "..", no backslash, no blank at either end of the key
-    // or of a segment. On false, *why (when given) says what is wrong.
+    // '/' that are neither empty, "." nor "..", no backslash, no Separator, no blank at either end
+    // of the key or of a segment. On false, *why (when given) says what is wrong.
     static bool IsValid(std::string_view key, std::string* why = nullptr);
     // Only bytes 0x20..0x7E.
     static bool IsAscii(std::string_view key);
@@ -21,6 +21,8 @@ public:
     static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
     static constexpr size_t MaxLength = 256;
+    // Joins keys into composite cache keys; never part of a key.
+    static constexpr char Separator = '|';
 };
 
 } // namespace engine

@@ -2,15 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
+#include "engine/assets/Addressables.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/CoreFixture.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/input/InputSystem.h"
+#include "shell/AssetCache.h"
+#include "shell/AsyncAssetLoader.h"
 #include "shell/SceneHandoff.h"
+#include "shell/TextTableCache.h"
 
 namespace mireholt {
 
-// A fresh engine (world, clock, preferences in a temporary folder) and fresh input for every test.
+// A fresh engine (world, clock, preferences in a temporary folder), fresh input, empty caches,
+// the absent addressable store and the resource store over the content the build made.
 class ShellFixture : public engine::CoreFixture {
 protected:
     void SetUp() override {
@@ -18,10 +25,25 @@ protected:
         engine::InputSystem::Reset();
         SceneHandoff::ClearPendingSave();
         SceneHandoff::ClearPendingStartOption();
+        ResetAssets();
+        engine::Resources::LoadIndex(BuiltContent());
     }
     void TearDown() override {
+        ResetAssets();
         engine::InputSystem::Reset();
         engine::CoreFixture::TearDown();
+    }
+
+    static void ResetAssets() {
+        engine::Resources::Reset();
+        engine::Addressables::SetStore(nullptr);
+        AssetCache::Reset();
+        AsyncAssetLoader::Reset();
+        TextTableCache::Reset();
+    }
+    static std::string BuiltContent() { return std::string(MIREHOLT_BINARY_DIR) + "/content"; }
+    static std::string ContentSource(const std::string& relative) {
+        return std::string(MIREHOLT_TEST_DATA) + "/../content/" + relative;
     }
 
     // Queues the events, then runs one frame (whose input update applies them).

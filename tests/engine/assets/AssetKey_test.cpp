@@ -31,6 +31,7 @@ TEST(AssetKeyTest, ValidKeysAreRelativePrintableAsciiWithoutDotSegments) {
         {std::string("Sprites/A\0B", 11), false},
         {"Sprites/Gr\xC3\xBCn", false},
         {"Sprites/A\tB", false},
+        {"Sprites/A|B", false},
         {" Sprites/A", false},
         {"Sprites /A", false},
         {"Sprites/A ", false},
