@@ -162,6 +162,7 @@ GameObject* World::CreateGameObject(std::string name, bool asTemplate) {
     raw->registryIndex_ = objects_.size();
     objects_.push_back(std::move(go));
     ++liveObjects_;
+    raw->components_.reserve(4);  // most objects get a few components: grow once, not per component
     auto t = std::make_unique<Transform>();
     t->gameObject_ = raw;
     t->cloner_ = &detail::CloneAs<Transform>;
@@ -411,16 +412,18 @@ void World::DestroyNow(Object* obj) {
     }
 }
 
+namespace {
+void CollectSubtree(GameObject* g, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(g);
+    for (Transform* t : g->transform()->children()) CollectSubtree(t->gameObject(), out);
+}
+} // namespace
+
 void World::DestroyGameObject(GameObject* go) {
     Ref<GameObject> keep(go);
-    // Collect the subtree in pre-order.
-    std::vector<GameObject*> subtree;
-    std::function<void(GameObject*)> collect = [&](GameObject* g) {
-        subtree.push_back(g);
-        for (Transform* t : g->transform_->children_) collect(t->gameObject_);
-    };
-    collect(go);
-    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    // The subtree in pre-order.
+    std::vector<Ref<GameObject>> refs;
+    CollectSubtree(go, refs);
     for (auto& r : refs) {
         GameObject* g = r.get();
         if (!g) continue;
