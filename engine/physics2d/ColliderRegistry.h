@@ -16,10 +16,11 @@ class Transform;
 //
 // Cells are one unit wide and centred on integer coordinates, so that a board piece (a unit box
 // at an integer position) lies in exactly one cell; boxes wider than a few cells go on an
-// oversize list that every query scans. A collider is (re)placed in the hash lazily: enabling it,
-// changing its shape or finding it moved puts it on a dirty list that the next query works off.
-// Transform moves are found by SyncTransforms (a pass over every collider) and, for the colliders
-// a query looks at, by comparing pose versions on the spot.
+// oversize list that every query scans. Each cell lists its boxes oldest first, so that a query
+// for the newest match reads from the back and stops early. A collider is (re)placed lazily:
+// enabling it, changing its shape or finding it moved puts it on a dirty list that the next query
+// works off. Transform moves are found by SyncTransforms (a pass over every collider) and, for the
+// colliders a query looks at, by comparing pose versions on the spot.
 //
 // Main thread only. One per process; the colliders keep it up to date themselves.
 class ColliderRegistry {
@@ -53,6 +54,7 @@ public:
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, const Filter& filter,
                          bool startInColliders);
 
+    // Registered colliders.
     size_t count() const { return liveCount_; }
 
 private:
