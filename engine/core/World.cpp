@@ -1,6 +1,9 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <typeinfo>
 
 #include "engine/core/Debug.h"
@@ -81,13 +84,12 @@ const std::string& Component::tag() const {
 bool Component::CompareTag(const std::string& t) const { return tag() == t; }
 
 std::string Component::TypeName() const {
-    // Strip the namespace and any length prefixes of the mangled name well enough for dumps.
-    std::string n = typeid(*this).name();
-    size_t i = n.size();
-    while (i > 0 && (std::isalpha(static_cast<unsigned char>(n[i - 1])) || n[i - 1] == '_')) --i;
-    std::string tail = n.substr(i);
-    if (!tail.empty() && tail.back() == 'E') tail.pop_back();
-    return tail.empty() ? n : tail;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string n = status == 0 && demangled ? demangled : typeid(*this).name();
+    std::free(demangled);
+    size_t colon = n.rfind("::");
+    return colon == std::string::npos ? n : n.substr(colon + 2);
 }
 
 void Behaviour::SetEnabled(bool value) {
