@@ -4,8 +4,16 @@
 
 #include "engine/core/Debug.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Slider.h"
 
 namespace mireholt {
+
+SceneLoader::ProgressBar::ProgressBar(engine::Slider* slider) : slider_(slider) {}
+
+void SceneLoader::ProgressBar::Set(float value) const {
+    if (engine::Slider* slider = slider_.get()) slider->SetValue(value);
+    else if (sink_) sink_(value);
+}
 
 float SceneLoader::ShownProgress(float from, float to, float engineProgress) {
     float p = engine::Mathf::Clamp01(engineProgress / LoadedProgress);
@@ -41,7 +49,7 @@ engine::IEnumerator SceneLoader::RunLoad(StartLoad start, engine::Ref<engine::Ga
     to = engine::Mathf::Clamp01(to);
     if (from > to) to = from;
     if (loadingRoot) loadingRoot->SetActive(true);
-    if (progressBar) progressBar(from);
+    progressBar.Set(from);
     co_yield nullptr;
 
     engine::AsyncOperationPtr operation = start ? start() : nullptr;
@@ -53,7 +61,7 @@ engine::IEnumerator SceneLoader::RunLoad(StartLoad start, engine::Ref<engine::Ga
     operation->SetAllowSceneActivation(!holdActivation);
 
     while (!operation->isDone()) {
-        if (progressBar) progressBar(ShownProgress(from, to, operation->progress()));
+        progressBar.Set(ShownProgress(from, to, operation->progress()));
         if (holdActivation && operation->progress() / LoadedProgress >= 1.0f) operation->SetAllowSceneActivation(true);
         co_yield nullptr;
     }

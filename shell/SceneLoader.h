@@ -1,11 +1,16 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+
+namespace engine {
+class Slider;
+}
 
 namespace mireholt {
 
@@ -14,8 +19,24 @@ namespace mireholt {
 // StartCoroutine or yields it from its own; nothing happens until the engine steps it.
 class SceneLoader {
 public:
-    // Receives the bar's new value (0..1). Empty: there is no bar.
-    using ProgressBar = std::function<void(float)>;
+    // Where the bar's value (0..1) goes: a UI slider (set while it lives), a function, or none.
+    class ProgressBar {
+    public:
+        ProgressBar() = default;
+        ProgressBar(std::nullptr_t) {}
+        ProgressBar(engine::Slider* slider);
+        template <class F>
+            requires std::is_invocable_v<F&, float> && (!std::is_convertible_v<F, engine::Slider*>) &&
+                     (!std::is_same_v<std::decay_t<F>, std::nullptr_t>)
+        ProgressBar(F sink) : sink_(std::move(sink)) {}
+
+        void Set(float value) const;
+        explicit operator bool() const { return slider_ || static_cast<bool>(sink_); }
+
+    private:
+        engine::Ref<engine::Slider> slider_;
+        std::function<void(float)> sink_;
+    };
     // Begins a load; nullptr when the engine refused the scene.
     using StartLoad = std::function<engine::AsyncOperationPtr()>;
     using StartedCallback = std::function<void(const engine::AsyncOperationPtr&)>;

@@ -8,6 +8,8 @@
 
 #include "ShellFixture.h"
 #include "engine/core/Debug.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "shell/SceneHandoff.h"
 
 namespace mireholt {
@@ -145,6 +147,24 @@ TEST_F(SceneLoaderRunTest, MissingOverlayAndBarAreSkipped) {
     operation_->SetProgress(0.9f);
     Step(1);
     EXPECT_TRUE(operation_->allowSceneActivation());
+    EXPECT_TRUE(capture.entries().empty());
+}
+
+TEST_F(SceneLoaderRunTest, ASliderShowsTheProgressWhileItLives) {
+    GameObject* barObject = GameObject::NewWith<engine::RectTransform>("ProgressBar");
+    engine::Slider* slider = barObject->AddComponent<engine::Slider>();
+    slider->SetValue(0.7f);
+    host_->StartCoroutine(
+        SceneLoader::RunLoad([op = operation_] { return op; }, root_, slider, true, {}, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+    operation_->SetProgress(0.45f);
+    Step(1);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    engine::Object::DestroyImmediate(barObject);
+    operation_->SetProgress(0.9f);
+    engine::LogCapture capture;
+    Step(1);
+    EXPECT_TRUE(operation_->allowSceneActivation()) << "the load goes on without its bar";
     EXPECT_TRUE(capture.entries().empty());
 }
 
