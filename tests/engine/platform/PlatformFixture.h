@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/CoreFixture.h"
+#include "engine/platform/CommonFileDialogs.h"
+#include "engine/platform/GameServices.h"
+#include "engine/platform/GameServicesPlatform.h"
+#include "engine/platform/PresenceClient.h"
+#include "engine/platform/ServiceDirectory.h"
+#include "engine/platform/StoreService.h"
+#include "engine/platform/WindowQueries.h"
+
+namespace engine {
+
+// Every platform stand-in starts and ends as the program finds it: the defaults installed,
+// nothing registered, no game-services state.
+class PlatformFixture : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        RestoreDefaults();
+    }
+    void TearDown() override {
+        RestoreDefaults();
+        CoreFixture::TearDown();
+    }
+    static void RestoreDefaults() {
+        PresenceClient::SetFactory({});
+        StoreService::Set(nullptr);
+        GameServicesPlatform::Set(nullptr);
+        GameServices::Reset();
+        ServiceDirectory::Clear();
+        WindowQueries::Set(nullptr);
+        CommonFileDialogs::SetBackend(nullptr);
+    }
+};
+
+} // namespace engine
