@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ParallelFor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererRegistry.h"
 #include "engine/render/SpriteBatch.h"
@@ -39,6 +40,10 @@ Axes AxesOf(const Camera& c) {
 }
 
 float SafeRatio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+
+// Scenes with this many renderers are culled on several threads, in this many chunks.
+constexpr size_t kRenderersWorthThreads = 4096;
+constexpr size_t kCullChunks = 16;
 
 } // namespace
 
@@ -189,14 +194,30 @@ void Camera::RenderInto(const RenderTarget& target) {
         SpriteBatch::Fill(target, clip, Color32(backgroundColor_));
 
     const RenderView view = ViewFor(target.width, target.height);
+    const std::vector<Renderer*>& order = RendererRegistry::Get().InDrawOrder();
     static std::vector<SpriteQuad> quads;
     quads.clear();
-    for (Renderer* r : RendererRegistry::Get().InDrawOrder()) {
-        const GameObject* go = r->gameObject();
-        if (!go || !r->enabled() || !go->activeInHierarchy() || !view.SeesLayer(go->layer())) continue;
-        const Bounds b = r->bounds();
-        if (!view.MaySee(b.center, b.extents)) continue;
-        r->AppendQuads(view, quads);
+    auto collect = [&view](const Renderer* const* first, const Renderer* const* last, std::vector<SpriteQuad>& out) {
+        for (; first != last; ++first) {
+            const Renderer* r = *first;
+            const GameObject* go = r->gameObject();
+            if (!go || !r->enabled() || !go->activeInHierarchy() || !view.SeesLayer(go->layer())) continue;
+            r->AppendQuads(view, out);
+        }
+    };
+    if (order.size() < kRenderersWorthThreads) {
+        collect(order.data(), order.data() + order.size(), quads);
+    } else {
+        // A big scene is culled in chunks on several threads (each renderer by one of them),
+        // then the chunks are put back together in draw order.
+        static std::vector<std::vector<SpriteQuad>> chunks(kCullChunks);
+        const size_t n = order.size();
+        ParallelFor::Run(static_cast<int>(kCullChunks), [&](int c) {
+            const size_t from = n * static_cast<size_t>(c) / kCullChunks, to = n * static_cast<size_t>(c + 1) / kCullChunks;
+            chunks[static_cast<size_t>(c)].clear();
+            collect(order.data() + from, order.data() + to, chunks[static_cast<size_t>(c)]);
+        });
+        for (const auto& chunk : chunks) quads.insert(quads.end(), chunk.begin(), chunk.end());
     }
     SpriteBatch::Draw(target, clip, quads);
 }

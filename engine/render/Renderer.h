@@ -46,8 +46,10 @@ public:
     // The same as SetSharedMaterial: the renderer uses `m` itself until `material` is read.
     void SetMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
 
-    // Drawing (cameras): appends what this renderer shows through `view`. Called only for
-    // renderers that pass the enabled, layer and bounds tests.
+    // Drawing (cameras): appends what this renderer shows through `view`, nothing when its
+    // bounds are out of view. Called only for enabled renderers on active objects whose layer
+    // the camera draws. Big scenes call it on worker threads (each renderer from one thread, the
+    // scene unchanged meanwhile): it may update this renderer's own caches and read the rest.
     virtual void AppendQuads(const RenderView& view, std::vector<SpriteQuad>& out) const = 0;
     // Creation order, the last tie-break of the draw order.
     uint64_t creationOrder() const { return serial_; }

@@ -7,9 +7,16 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/render/ParallelFor.h"
 
 namespace engine {
 namespace {
+
+// Rows drawn together: a band of a wide target stays in the cache while its quads blend.
+constexpr int kBandRows = 32;
+// Fewer quads than this draw on the calling thread alone: handing out work would cost more.
+constexpr size_t kQuadsWorthThreads = 256;
+constexpr long long kPixelsWorthThreads = 256 * 1024;
 
 // round(x / 255) for 0 <= x <= 255 × 255.
 inline uint32_t Div255(uint32_t x) {
@@ -210,9 +217,21 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
     }
     const TargetRect clip = Intersect(clipIn, target.bounds());
     if (clip.empty()) return;
+
+    // Every quad with its texels and the rows it may cover.
+    struct Prepared {
+        const SpriteQuad* quad;
+        Texels tex;
+        bool fast;
+    };
+    static std::vector<Prepared> prepared;
+    static std::vector<std::vector<uint32_t>> bands;
+    prepared.clear();
     // Textures in other layouts than RGBA are converted once per call.
     std::unordered_map<const Texture2D*, std::vector<Color32>> converted;
-    std::vector<int> columns;
+    const int bandCount = (clip.height + kBandRows - 1) / kBandRows;
+    if (bands.size() < static_cast<size_t>(bandCount)) bands.resize(static_cast<size_t>(bandCount));
+    for (int b = 0; b < bandCount; ++b) bands[static_cast<size_t>(b)].clear();
     for (const SpriteQuad& q : quads) {
         if (!q.texture || !*q.texture || q.tint.a == 0) continue;
         const Texture2D& t = **q.texture;
@@ -224,8 +243,31 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             if (px.empty()) px = t.GetPixels32();
             tex.data = reinterpret_cast<const uint8_t*>(px.data());
         }
-        if (tex.filter == FilterMode::Point && IsUnrotated(q)) DrawAxisAligned(target, clip, q, tex, columns);
-        else DrawGeneral(target, clip, q, tex);
+        float minY = q.corners[0].y, maxY = minY;
+        for (const Vector2& c : q.corners) minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+        const int y0 = std::max(clip.y, FirstCovered(minY)), y1 = std::min(clip.y + clip.height, FirstCovered(maxY));
+        if (y0 >= y1) continue;
+        const uint32_t index = static_cast<uint32_t>(prepared.size());
+        prepared.push_back({&q, tex, tex.filter == FilterMode::Point && IsUnrotated(q)});
+        for (int b = (y0 - clip.y) / kBandRows; b <= (y1 - 1 - clip.y) / kBandRows; ++b)
+            bands[static_cast<size_t>(b)].push_back(index);
+    }
+    // Band by band, so that the rows being blended stay in the cache across a band's quads;
+    // bands share no pixels, so big frames spread them over threads.
+    auto drawBand = [&](int b) {
+        thread_local std::vector<int> columns;
+        const int top = clip.y + b * kBandRows;
+        const TargetRect band{clip.x, top, clip.width, std::min(kBandRows, clip.y + clip.height - top)};
+        for (uint32_t i : bands[static_cast<size_t>(b)]) {
+            const Prepared& p = prepared[i];
+            if (p.fast) DrawAxisAligned(target, band, *p.quad, p.tex, columns);
+            else DrawGeneral(target, band, *p.quad, p.tex);
+        }
+    };
+    if (prepared.size() < kQuadsWorthThreads) {
+        for (int b = 0; b < bandCount; ++b) drawBand(b);
+    } else {
+        ParallelFor::Run(bandCount, drawBand);
     }
 }
 
@@ -238,9 +280,19 @@ void SpriteRasterizer::Fill(const RenderTarget& target, const TargetRect& rectIn
     if (r.empty()) return;
     uint32_t word;
     std::memcpy(&word, &color, 4);
-    for (int y = r.y; y < r.y + r.height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(target.top + static_cast<ptrdiff_t>(y) * target.pitch) + r.x;
-        std::fill(row, row + r.width, word);
+    auto fillRows = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(target.top + static_cast<ptrdiff_t>(y) * target.pitch) + r.x;
+            std::fill(row, row + r.width, word);
+        }
+    };
+    const int bandCount = (r.height + kBandRows - 1) / kBandRows;
+    if (static_cast<long long>(r.width) * r.height < kPixelsWorthThreads) {
+        fillRows(r.y, r.y + r.height);
+    } else {
+        ParallelFor::Run(bandCount, [&](int b) {
+            fillRows(r.y + b * kBandRows, std::min(r.y + r.height, r.y + (b + 1) * kBandRows));
+        });
     }
 }
 

@@ -95,6 +95,7 @@ Bounds SpriteRenderer::bounds() const {
 void SpriteRenderer::AppendQuads(const RenderView& view, std::vector<SpriteQuad>& out) const {
     if (!Drawable()) return;
     Refresh();
+    if (!view.MaySee(worldBounds_.center, worldBounds_.extents)) return;
     const Color c = sharedMaterial() ? color_ * sharedMaterial()->color() : color_;
     if (!(c.r == tintSource_.r && c.g == tintSource_.g && c.b == tintSource_.b && c.a == tintSource_.a)) {
         tintSource_ = c;

@@ -380,6 +380,32 @@ TEST_F(CameraRenderTest, ReadBackIsBottomRowFirstAndPngIsTopRowFirst) {
     EXPECT_EQ(decoded.pixels, px);
 }
 
+TEST_F(CameraRenderTest, BigScenesShareTheWorkOutAndKeepTheDrawOrder) {
+    // Enough renderers and pixels for the culling, the bands and the clear to run on threads.
+    constexpr int kCols = 80, kRows = 64;
+    auto white = Solid(kWhite, 8);
+    auto sprite = SpriteOf(white, 8.0f);  // one unit
+    auto colourOf = [](int x, int y) { return Color32(uint8_t(x * 3), uint8_t(y * 4), uint8_t((x + y) % 2 ? 200 : 40), 255); };
+    // Two layers per cell; the upper one (created first, so only its order puts it on top) covers
+    // the cell's top half with the cell's colour, the lower one is red all over.
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kCols; ++x) {
+            SpriteRenderer* top = AddSprite("Top", {x + 0.5f, y + 0.75f}, sprite, 1);
+            top->transform()->SetLocalScale({1, 0.5f, 1});
+            top->SetColor(colourOf(x, y));
+        }
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kCols; ++x) AddSprite("Under", {x + 0.5f, y + 0.5f}, sprite, 0)->SetColor(Color::red());
+    Camera* cam = AddCamera("Camera", {kCols / 2.0f, kRows / 2.0f, -10}, kRows / 2.0f);
+    const int w = kCols * 8, h = kRows * 8;
+    const auto px = Draw(cam, w, h);
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kCols; ++x) {
+            ASSERT_EQ(At(px, x * 8 + 4, y * 8 + 6, w), colourOf(x, y)) << x << ", " << y;
+            ASSERT_EQ(At(px, x * 8 + 4, y * 8 + 1, w), kRed) << x << ", " << y;
+        }
+}
+
 TEST_F(CameraRenderTest, RenderWithoutTargetOrScreenIsAnError) {
     Camera* cam = AddCamera();
     LogCapture log;
