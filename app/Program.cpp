@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "app/ScriptRunner.h"
 #include "engine/backend/Player.h"
+#include "engine/backend/SdlWindowBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "scenes/Scenes.h"
@@ -25,10 +27,6 @@ int RunProgram(const CommandLine& cmd) {
         std::cerr << "mireholt: cannot open the log file " << cmd.logFile << "\n";
         return 2;
     }
-    if (!cmd.headless) {
-        std::cerr << "mireholt: this build cannot open a window yet; run it with --headless\n";
-        return 2;
-    }
     std::optional<ScriptRunner> script;
     if (!cmd.script.empty()) {
         std::string error;
@@ -44,7 +42,19 @@ int RunProgram(const CommandLine& cmd) {
     options.backend.width = cmd.width > 0 ? cmd.width : 1280;
     options.backend.height = cmd.height > 0 ? cmd.height : 720;
     RegisterScenes();
-    engine::Player player(options);
+    std::unique_ptr<engine::Player> playerHolder;
+    try {
+        playerHolder = std::make_unique<engine::Player>(options);
+    } catch (const engine::NoDisplayError& e) {
+        std::cerr << "mireholt: there is no display to open a window on (" << e.what() << ").\n"
+                  << "  Run without a window:       mireholt --headless [options]\n"
+                  << "  Or on a virtual display:    xvfb-run -a mireholt [options]\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "mireholt: " << e.what() << "\n";
+        return 2;
+    }
+    engine::Player& player = *playerHolder;
     player.Boot(0);
 
     int exitCode = 0;

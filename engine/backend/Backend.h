@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/RenderTarget.h"
+
 struct SDL_Renderer;
 
 namespace engine {
@@ -12,8 +14,11 @@ struct BackendOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Mireholt";
+    // Borderless full screen of the desktop.
     bool fullScreen = false;
     bool maximized = false;
+    // Window only: draw in memory on the CPU even where a GPU renderer exists (tests of that path).
+    bool software = false;
 };
 
 // What the frame loop needs of a window system: events in, pixels out. The SDL window and the
@@ -27,9 +32,12 @@ public:
     virtual void PumpEvents() = 0;
     // The renderer that draws this frame (cleared at the start of the Render phase).
     virtual SDL_Renderer* renderer() = 0;
+    // The screen as a drawing target: its pixels when they are in memory (drawn on the CPU),
+    // always with the renderer.
+    virtual RenderTarget screenTarget() = 0;
     virtual void BeginDraw() = 0;
     virtual void Present() = 0;
-    // The last drawn frame, top row first in memory is NOT used: bottom row first, as textures are.
+    // The frame drawn so far (the last one after Present), bottom row first, as textures are.
     virtual std::shared_ptr<Texture2D> CaptureScreen() = 0;
     // Keeps about 60 frames a second when nothing else paces the loop.
     virtual void PaceFrame() {}

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "engine/core/Screen.h"
+#include "engine/render/SdlTextureCache.h"
+#include "engine/render/SpriteRasterizer.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -13,12 +15,19 @@ namespace engine {
 HeadlessBackend::HeadlessBackend(const BackendOptions& options) { Create(options.width, options.height); }
 
 HeadlessBackend::~HeadlessBackend() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        SdlTextureCache::Forget(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 void HeadlessBackend::Create(int width, int height) {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        SdlTextureCache::Forget(renderer_);
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (surface_) SDL_FreeSurface(surface_);
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
@@ -35,9 +44,20 @@ void HeadlessBackend::Resize(int width, int height) { Create(width, height); }
 
 void HeadlessBackend::PumpEvents() {}
 
+RenderTarget HeadlessBackend::screenTarget() {
+    RenderTarget t;
+    t.width = surface_->w;
+    t.height = surface_->h;
+    t.top = static_cast<uint8_t*>(surface_->pixels);
+    t.pitch = surface_->pitch;
+    t.renderer = renderer_;
+    return t;
+}
+
 void HeadlessBackend::BeginDraw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The screen is in memory: clear it there, on as many threads as a big one is worth.
+    SDL_RenderFlush(renderer_);
+    SpriteRasterizer::Fill(screenTarget(), {0, 0, surface_->w, surface_->h}, Color32(0, 0, 0, 255));
 }
 
 std::shared_ptr<Texture2D> HeadlessBackend::CaptureScreen() {

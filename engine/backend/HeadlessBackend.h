@@ -14,6 +14,7 @@ public:
     bool headless() const override { return true; }
     void PumpEvents() override;
     SDL_Renderer* renderer() override { return renderer_; }
+    RenderTarget screenTarget() override;
     void BeginDraw() override;
     void Present() override {}
     std::shared_ptr<Texture2D> CaptureScreen() override;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/Backend.h"
 #include "engine/core/Runtime.h"
@@ -9,13 +10,22 @@
 namespace engine {
 
 struct PlayerOptions {
+    // No window: the software renderer draws in memory and the clock is fixed.
     bool headless = true;
     BackendOptions backend;
 };
 
 // The engine put together: the frame loop, a backend (window or memory), input and drawing.
+// The Render phase clears the screen, then runs the render passes: the cameras first, then the
+// passes others add (the UI's canvases). FrameEnd shows the frame and paces the loop.
 class Player {
 public:
+    // Passes run in ascending order, passes of equal order in the order added.
+    static constexpr int kCameraPassOrder = 0;
+    static constexpr int kDefaultPassOrder = 100;
+
+    // Without `headless` opens the window; throws NoDisplayError (SdlWindowBackend.h) when there
+    // is no display, std::runtime_error when the window cannot be made.
     explicit Player(PlayerOptions options);
     ~Player();
     Player(const Player&) = delete;
@@ -32,14 +42,18 @@ public:
     // Writes the last drawn frame as a PNG. False with a readable error on failure.
     bool SaveScreenshot(const std::string& path, std::string* error);
 
-    // Drawing of the frame (cameras, canvases) plugs in here, in the order added.
-    void AddRenderPass(std::function<void(SDL_Renderer*)> pass);
+    // Adds drawing to every frame, after the cameras unless told otherwise.
+    void AddRenderPass(std::function<void(SDL_Renderer*)> pass, int order = kDefaultPassOrder);
 
 private:
+    struct Pass {
+        int order;
+        std::function<void(SDL_Renderer*)> draw;
+    };
     PlayerOptions options_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Backend> backend_;
-    std::vector<std::function<void(SDL_Renderer*)>> renderPasses_;
+    std::vector<Pass> renderPasses_;
 };
 
 } // namespace engine

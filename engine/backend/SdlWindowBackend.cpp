@@ -1,0 +1,387 @@
+#include "engine/backend/SdlWindowBackend.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "engine/backend/SdlKeyMap.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/SdlTextureCache.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+SdlWindowBackend* g_current = nullptr;
+
+constexpr std::chrono::nanoseconds kFramePeriod(16666667);
+// A vsync that lets frames through faster than this does not hold the loop near 60 a second.
+constexpr double kFastestVsyncInterval = 0.012;
+
+void Queue(InputEvent e) { InputSystem::QueueEvent(std::move(e)); }
+
+int MouseButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+// Copies a top-row-first RGBA picture into a new texture, bottom row first.
+std::shared_ptr<Texture2D> TextureFromTopDown(const uint8_t* pixels, int pitch, int w, int h) {
+    auto tex = Texture2D::Create(w, h, TextureFormat::RGBA32);
+    auto data = tex->rawTextureData();
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&data[static_cast<size_t>(h - 1 - y) * row], pixels + static_cast<ptrdiff_t>(y) * pitch, row);
+    tex->Apply();
+    return tex;
+}
+
+} // namespace
+
+SdlWindowBackend* SdlWindowBackend::current() { return g_current; }
+
+SdlWindowBackend::SdlWindowBackend(const BackendOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplayError(SDL_GetError());
+    // Without a display SDL falls back on drivers that show nothing; only take one when asked.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw NoDisplayError("no window system answered; SDL could only offer its " + std::string(driver) + " driver");
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width > 0 ? options.width : 1280, options.height > 0 ? options.height : 720, flags);
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the window: " + why);
+    }
+    try {
+        if (!options.software) {
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        }
+        if (renderer_) {
+            SDL_RendererInfo info;
+            if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            ResizeMemory();
+        }
+    } catch (...) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw;
+    }
+    cap_ = !vsync_;
+    SDL_StartTextInput();
+    InputSystem::SetDevicesPresent(true, true, SDL_GetNumTouchDevices() > 0);
+    Screen::SetModeHandler([this](int w, int h, FullScreenMode mode) { ApplyMode(w, h, mode); });
+    UpdateScreen();
+    nextFrame_ = lastPresent_ = std::chrono::steady_clock::now();
+    g_current = this;
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+    if (g_current == this) g_current = nullptr;
+    Screen::SetModeHandler(nullptr);
+    SDL_StopTextInput();
+    DestroyDrawing();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindowBackend::DestroyDrawing() {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    if (renderer_) {
+        SdlTextureCache::Forget(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    renderer_ = nullptr;
+    if (memory_) SDL_FreeSurface(memory_);
+    memory_ = nullptr;
+}
+
+void SdlWindowBackend::ResizeMemory() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    w = w > 0 ? w : 1;
+    h = h > 0 ? h : 1;
+    if (memory_ && memory_->w == w && memory_->h == h) return;
+    DestroyDrawing();
+    memory_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!memory_) throw std::runtime_error(std::string("cannot make the frame in memory: ") + SDL_GetError());
+    // The copy to the window replaces its pixels; it must not blend.
+    SDL_SetSurfaceBlendMode(memory_, SDL_BLENDMODE_NONE);
+    renderer_ = SDL_CreateSoftwareRenderer(memory_);
+    if (!renderer_) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlWindowBackend::UpdateScreen() {
+    int w = 0, h = 0;
+    if (memory_) {
+        try {
+            ResizeMemory();
+        } catch (const std::exception& e) {
+            Debug::LogError(e.what());
+        }
+        if (memory_) w = memory_->w, h = memory_->h;
+    } else {
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    }
+    Screen::SetSize(w, h);
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP)
+        Screen::SetFullScreenState(true, FullScreenMode::FullScreenWindow);
+    else if (flags & SDL_WINDOW_FULLSCREEN)
+        Screen::SetFullScreenState(true, FullScreenMode::ExclusiveFullScreen);
+    else if (flags & SDL_WINDOW_MAXIMIZED)
+        Screen::SetFullScreenState(false, FullScreenMode::MaximizedWindow);
+    else
+        Screen::SetFullScreenState(false, FullScreenMode::Windowed);
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode;
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) Screen::SetDisplaySize(mode.w, mode.h);
+    float dpi = 0.0f;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) Screen::SetDpi(dpi);
+}
+
+void SdlWindowBackend::ApplyMode(int width, int height, FullScreenMode mode) {
+    switch (mode) {
+    case FullScreenMode::ExclusiveFullScreen:
+    case FullScreenMode::FullScreenWindow:
+        // Always the borderless desktop kind: changing the display's own mode is never wanted.
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+    case FullScreenMode::MaximizedWindow:
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_MaximizeWindow(window_);
+        break;
+    case FullScreenMode::Windowed:
+        SDL_SetWindowFullscreen(window_, 0);
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
+        if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+        break;
+    }
+    // What the window system has done already shows now; the rest arrives as window events.
+    UpdateScreen();
+}
+
+bool SdlWindowBackend::maximized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
+void SdlWindowBackend::Maximize() { SDL_MaximizeWindow(window_); }
+void SdlWindowBackend::Restore() { SDL_RestoreWindow(window_); }
+void SdlWindowBackend::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+Vector2 SdlWindowBackend::ToScreen(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(Screen::height()) / static_cast<float>(wh) : 1.0f;
+    return {x * sx, static_cast<float>(Screen::height()) - 1.0f - y * sy};
+}
+
+int SdlWindowBackend::TouchId(int64_t finger, bool release) {
+    auto it = touches_.find(finger);
+    int id;
+    if (it != touches_.end()) {
+        id = it->second;
+    } else {
+        auto used = [&](int v) {
+            for (auto& [f, u] : touches_)
+                if (u == v) return true;
+            return false;
+        };
+        for (id = 0; used(id); ++id) {
+        }
+        touches_[finger] = id;
+    }
+    if (release) touches_.erase(finger);
+    return id;
+}
+
+void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        Application::Quit(0);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID != SDL_GetWindowID(window_)) break;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            Application::Quit(0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Queue(InputEvent::FocusLost());
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+            UpdateScreen();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        Queue(InputEvent::MouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int b = MouseButton(e.button.button);
+        if (b < 0) break;
+        Queue(InputEvent::MouseMove(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+        Queue(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseButtonDown(b) : InputEvent::MouseButtonUp(b));
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        // One notch is 1.0; SDL's y is positive away from the user, as ours.
+        float dy = e.wheel.preciseY, dx = e.wheel.preciseX;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy, dx = -dx;
+        Queue(InputEvent::MouseWheel(dy, dx));
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) break;  // a held key is one press
+        auto k = SdlKeyMap::ToKeyCode(e.key.keysym.sym, e.key.keysym.scancode);
+        if (!k) break;
+        Queue(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(*k) : InputEvent::KeyUp(*k));
+        break;
+    }
+    case SDL_TEXTINPUT:
+        Queue(InputEvent::TextInput(e.text.text));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+        const int id = TouchId(e.tfinger.fingerId, e.type == SDL_FINGERUP);
+        if (e.type == SDL_FINGERDOWN) Queue(InputEvent::TouchBegan(id, p));
+        else if (e.type == SDL_FINGERMOTION) Queue(InputEvent::TouchMoved(id, p));
+        else Queue(InputEvent::TouchEnded(id, p));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlWindowBackend::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+RenderTarget SdlWindowBackend::screenTarget() {
+    RenderTarget t;
+    t.renderer = renderer_;
+    if (memory_) {
+        t.width = memory_->w;
+        t.height = memory_->h;
+        t.top = static_cast<uint8_t*>(memory_->pixels);
+        t.pitch = memory_->pitch;
+    } else {
+        t.width = frame_ ? frameWidth_ : Screen::width();
+        t.height = frame_ ? frameHeight_ : Screen::height();
+    }
+    return t;
+}
+
+void SdlWindowBackend::BeginDraw() {
+    if (!memory_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        if (frame_ && (w != frameWidth_ || h != frameHeight_)) {
+            SDL_DestroyTexture(frame_);
+            frame_ = nullptr;
+        }
+        if (!frame_ && SDL_RenderTargetSupported(renderer_)) {
+            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!frame_) Debug::LogWarning(std::string("No frame texture; screenshots read the window: ") + SDL_GetError());
+            else SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+            frameWidth_ = w;
+            frameHeight_ = h;
+        }
+        if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    presented_ = false;
+}
+
+void SdlWindowBackend::Present() {
+    if (memory_) {
+        SDL_RenderFlush(renderer_);
+        SDL_Surface* ws = SDL_GetWindowSurface(window_);
+        if (!ws || SDL_BlitSurface(memory_, nullptr, ws, nullptr) != 0 || SDL_UpdateWindowSurface(window_) != 0)
+            Debug::LogError(std::string("Cannot show the frame: ") + SDL_GetError());
+    } else {
+        if (frame_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+    presented_ = true;
+}
+
+std::shared_ptr<Texture2D> SdlWindowBackend::CaptureScreen() {
+    if (memory_) {
+        SDL_RenderFlush(renderer_);
+        return TextureFromTopDown(static_cast<const uint8_t*>(memory_->pixels), memory_->pitch, memory_->w, memory_->h);
+    }
+    if (!frame_ && presented_) {
+        Debug::LogError("The window's last frame cannot be read back after it was shown");
+        return nullptr;
+    }
+    SDL_Texture* old = SDL_GetRenderTarget(renderer_);
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    int w = frame_ ? frameWidth_ : 0, h = frame_ ? frameHeight_ : 0;
+    if (!frame_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const int ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    if (frame_) SDL_SetRenderTarget(renderer_, old);
+    if (ok != 0 || w <= 0 || h <= 0) {
+        Debug::LogError(std::string("Cannot read the frame back: ") + SDL_GetError());
+        return nullptr;
+    }
+    return TextureFromTopDown(pixels.data(), w * 4, w, h);
+}
+
+void SdlWindowBackend::PaceFrame() {
+    auto now = std::chrono::steady_clock::now();
+    // Time since the last frame began, our own sleep excluded: if vsync holds the loop at about
+    // 60 a second this is near 16 ms; much less means it does not.
+    const double interval = std::chrono::duration<double>(now - lastPresent_).count();
+    averageInterval_ = averageInterval_ == 0.0 ? interval : averageInterval_ * 0.95 + interval * 0.05;
+    cap_ = !vsync_ || averageInterval_ < kFastestVsyncInterval;
+    if (cap_) {
+        if (nextFrame_ < now - std::chrono::milliseconds(100)) nextFrame_ = now;  // fell behind: start again
+        std::this_thread::sleep_until(nextFrame_);
+        nextFrame_ += kFramePeriod;
+    }
+    lastPresent_ = std::chrono::steady_clock::now();
+}
+
+} // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+
+#include "engine/backend/Backend.h"
+#include "engine/core/Screen.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+
+// SDL found no display to open a window on.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The desktop window: SDL2, titled "Mireholt", resizable, maximisable, and borderless full screen
+// of the desktop on request. Drawing goes through SDL's GPU renderer when there is one, into a
+// frame texture that is copied to the window at Present (so the last frame can always be read
+// back); without a GPU the frame is drawn in memory (sprites on the CPU) and copied to the
+// window's surface. Frames are paced by vsync, or capped at 60 a second where vsync is missing or
+// faster than that.
+//
+// Window events keep Screen right before the frame's components run (size, full-screen state,
+// display size); Screen::SetResolution requests are carried out here; the close button asks
+// Application::Quit. Mouse, wheel, keyboard, text and touch events become InputEvents with y
+// flipped once: screenY = height − 1 − windowY.
+class SdlWindowBackend : public Backend {
+public:
+    // Opens the window. Throws NoDisplayError when SDL cannot reach a display, and
+    // std::runtime_error when the window or its renderer cannot be made.
+    explicit SdlWindowBackend(const BackendOptions& options);
+    ~SdlWindowBackend() override;
+    SdlWindowBackend(const SdlWindowBackend&) = delete;
+    SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
+
+    // The live window backend, or nullptr.
+    static SdlWindowBackend* current();
+
+    bool headless() const override { return false; }
+    void PumpEvents() override;
+    SDL_Renderer* renderer() override { return renderer_; }
+    RenderTarget screenTarget() override;
+    void BeginDraw() override;
+    void Present() override;
+    std::shared_ptr<Texture2D> CaptureScreen() override;
+    void PaceFrame() override;
+
+    // Handles one window-system event as PumpEvents does (tests push synthetic ones).
+    void HandleEvent(const SDL_Event& event);
+
+    SDL_Window* window() const { return window_; }
+    // True when drawing runs on the GPU (false: in memory, on the CPU).
+    bool accelerated() const { return memory_ == nullptr; }
+    bool vsync() const { return vsync_; }
+    bool maximized() const;
+    void Maximize();
+    void Restore();
+    // The window's size on the desktop (its drawing area may differ on high-density displays).
+    void WindowSize(int& width, int& height) const;
+
+private:
+    void CreateDrawing();
+    void DestroyDrawing();
+    void ResizeMemory();
+    void UpdateScreen();
+    void ApplyMode(int width, int height, FullScreenMode mode);
+    Vector2 ToScreen(float windowX, float windowY) const;
+    int TouchId(int64_t finger, bool release);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    // GPU: the frame is drawn here, then copied to the window.
+    SDL_Texture* frame_ = nullptr;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    // No GPU: the frame in memory, RGBA, with a software renderer on it.
+    SDL_Surface* memory_ = nullptr;
+    bool vsync_ = false;
+    bool presented_ = false;
+    std::map<int64_t, int> touches_;
+    // Frame pacing.
+    std::chrono::steady_clock::time_point nextFrame_;
+    std::chrono::steady_clock::time_point lastPresent_;
+    double averageInterval_ = 0.0;
+    bool cap_ = true;
+};
+
+} // namespace engine

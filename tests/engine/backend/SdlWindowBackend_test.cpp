@@ -1,0 +1,290 @@
+// The desktop window, on the machine's display or on a virtual one (Xvfb) started for the
+// tests; skipped with a message when neither exists.
+#include "engine/backend/SdlWindowBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/backend/Player.h"
+#include "engine/backend/Window.h"
+#include "engine/core/Application.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace engine {
+namespace {
+
+// Keeps an environment variable changed for a scope.
+class EnvScope {
+public:
+    EnvScope(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvScope() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Xvfb on a display number it picks itself, for as long as the object lives.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && poll(&p, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+class SdlWindowBackendTest : public RenderFixture {
+protected:
+    static void SetUpTestSuite() {
+        const char* d = std::getenv("DISPLAY");
+        if (d && *d) return;
+        xvfb_ = new VirtualDisplay();
+        if (!xvfb_->display().empty()) setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    }
+    static void TearDownTestSuite() {
+        if (xvfb_) {
+            unsetenv("DISPLAY");
+            delete xvfb_;
+            xvfb_ = nullptr;
+        }
+    }
+    void SetUp() override {
+        RenderFixture::SetUp();
+        InputSystem::Reset();
+        const char* d = std::getenv("DISPLAY");
+        if (!d || !*d) GTEST_SKIP() << "no display and no Xvfb to start: the window tests need one";
+    }
+    void TearDown() override {
+        InputSystem::Reset();
+        Application::ResetQuit();
+        RenderFixture::TearDown();
+    }
+
+    static PlayerOptions Windowed(bool software) {
+        PlayerOptions o;
+        o.headless = false;
+        o.backend.width = 640;
+        o.backend.height = 480;
+        o.backend.software = software;
+        return o;
+    }
+
+    // Pumps window events until the condition holds (the window system answers in its time).
+    template <class F>
+    static bool PumpUntil(SdlWindowBackend& w, F&& condition) {
+        for (int i = 0; i < 1000 && !condition(); ++i) {
+            w.PumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return condition();
+    }
+
+    static inline VirtualDisplay* xvfb_ = nullptr;
+};
+
+TEST_F(SdlWindowBackendTest, AWindowDrawsAFrameThatReadsBack) {
+    for (bool software : {false, true}) {
+        SCOPED_TRACE(software ? "drawn in memory" : "drawn by the renderer");
+        ResetEngine();
+        Player player(Windowed(software));
+        auto& w = static_cast<SdlWindowBackend&>(player.backend());
+        EXPECT_FALSE(w.headless());
+        if (software) {
+            EXPECT_FALSE(w.accelerated());
+        }
+        EXPECT_EQ(Screen::width(), 640);
+        EXPECT_EQ(Screen::height(), 480);
+        EXPECT_STREQ(SDL_GetWindowTitle(w.window()), "Mireholt");
+        EXPECT_TRUE(SDL_GetWindowFlags(w.window()) & SDL_WINDOW_RESIZABLE);
+        EXPECT_TRUE(Window::exists());
+        EXPECT_EQ(Window::width(), 640);
+
+        // Size 60 over 480 pixels: 4 pixels to a unit, as in the standard scene.
+        Camera* cam = AddCamera("MainCamera", {0, 0, -10}, 60);
+        cam->SetBackgroundColor(Color(0, 0, 1, 1));
+        AddSprite("Red", {10, 0}, SpriteOf(Solid(kRed)));
+        player.Step();
+        player.Step();
+        auto shot = w.CaptureScreen();
+        ASSERT_NE(shot, nullptr);
+        ASSERT_EQ(shot->width(), 640);
+        ASSERT_EQ(shot->height(), 480);
+        EXPECT_EQ(shot->GetPixel32(5, 5), kBlue);
+        // The sprite spans world x 9..11, y −1..1: pixels 356..363, 236..243 from the bottom left.
+        EXPECT_EQ(shot->GetPixel32(357, 237), kRed);
+        EXPECT_EQ(shot->GetPixel32(362, 242), kRed);
+        EXPECT_EQ(shot->GetPixel32(354, 237), kBlue);
+    }
+    EXPECT_FALSE(Window::exists()) << "closed with its player";
+}
+
+TEST_F(SdlWindowBackendTest, EventsBecomeInputWithTheYFlippedOnce) {
+    Player player(Windowed(false));
+    auto& w = static_cast<SdlWindowBackend&>(player.backend());
+    const Uint32 id = SDL_GetWindowID(w.window());
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = id;
+    e.motion.x = 10;
+    e.motion.y = 20;
+    w.HandleEvent(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 10;
+    e.button.y = 20;
+    w.HandleEvent(e);
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = id;
+    e.wheel.preciseY = 2.0f;
+    e.wheel.y = 2;
+    w.HandleEvent(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = id;
+    e.key.keysym.sym = SDLK_a;
+    e.key.keysym.scancode = SDL_SCANCODE_A;
+    w.HandleEvent(e);
+    e.key.repeat = 1;
+    w.HandleEvent(e);  // auto-repeat is not a new press
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = id;
+    std::strcpy(e.text.text, "h\xc3\xa9");
+    w.HandleEvent(e);
+    InputSystem::Update();
+
+    const Mouse* mouse = Mouse::current();
+    EXPECT_EQ(mouse->position(), Vector2(10, 480 - 1 - 20));
+    EXPECT_TRUE(mouse->rightButton().wasPressedThisFrame());
+    EXPECT_EQ(mouse->scroll(), Vector2(0, 2));
+    const Keyboard* kb = Keyboard::current();
+    EXPECT_TRUE(kb->WasPressedThisFrame(KeyCode::A));
+    EXPECT_EQ(kb->textThisFrame(), "h\xc3\xa9");
+
+    e = {};
+    e.type = SDL_KEYUP;
+    e.key.windowID = id;
+    e.key.keysym.sym = SDLK_a;
+    e.key.keysym.scancode = SDL_SCANCODE_A;
+    w.HandleEvent(e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    w.HandleEvent(e);
+    InputSystem::Update();
+    EXPECT_TRUE(kb->WasReleasedThisFrame(KeyCode::A));
+    EXPECT_FALSE(mouse->rightButton().isPressed()) << "focus lost lets everything go";
+
+    EXPECT_FALSE(Application::isQuitRequested());
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    w.HandleEvent(e);
+    EXPECT_TRUE(Application::isQuitRequested()) << "the close button quits";
+}
+
+TEST_F(SdlWindowBackendTest, ScreenFollowsTheWindowAndCarriesOutSetResolution) {
+    Player player(Windowed(false));
+    auto& w = static_cast<SdlWindowBackend&>(player.backend());
+    SDL_SetWindowSize(w.window(), 800, 600);
+    EXPECT_TRUE(PumpUntil(w, [] { return Screen::width() == 800 && Screen::height() == 600; }))
+        << Screen::width() << " x " << Screen::height();
+
+    Screen::SetResolution(700, 500, FullScreenMode::Windowed);
+    EXPECT_TRUE(PumpUntil(w, [] { return Screen::width() == 700 && Screen::height() == 500; }))
+        << Screen::width() << " x " << Screen::height();
+    EXPECT_FALSE(Screen::fullScreen());
+
+    Screen::SetFullScreen(true);
+    EXPECT_TRUE(Screen::fullScreen()) << "the window system's answer is kept at once";
+    EXPECT_EQ(Screen::fullScreenMode(), FullScreenMode::FullScreenWindow);
+    EXPECT_TRUE(PumpUntil(w, [] { return Screen::width() == Screen::displayWidth(); }))
+        << Screen::width() << " of " << Screen::displayWidth();
+
+    Screen::SetFullScreen(false);
+    EXPECT_FALSE(Screen::fullScreen());
+    // Drawing follows the new size.
+    player.Step();
+    auto shot = w.CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), Screen::width());
+    (void)Window::isMaximized();  // needs a window manager to change; asking must work without one
+}
+
+TEST_F(SdlWindowBackendTest, WithoutADisplayTheWindowIsRefused) {
+    EnvScope display("DISPLAY", nullptr);
+    EnvScope wayland("WAYLAND_DISPLAY", nullptr);
+    {
+        EnvScope driver("SDL_VIDEODRIVER", "x11");
+        EXPECT_THROW(SdlWindowBackend(BackendOptions{}), NoDisplayError);
+    }
+    EnvScope driver("SDL_VIDEODRIVER", nullptr);
+    try {
+        SdlWindowBackend w{BackendOptions{}};
+        GTEST_SKIP() << "SDL found a display without X or Wayland (" << SDL_GetCurrentVideoDriver() << ")";
+    } catch (const NoDisplayError&) {
+        SUCCEED() << "the offscreen fallback counts as no display";
+    }
+}
+
+} // namespace
+} // namespace engine
