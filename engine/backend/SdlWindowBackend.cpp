@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/backend/SdlKeyMap.h"
+#include "engine/backend/SdlWindowQueries.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSystem.h"
@@ -91,6 +92,7 @@ SdlWindowBackend::SdlWindowBackend(const BackendOptions& options) {
     SDL_StartTextInput();
     InputSystem::SetDevicesPresent(true, true, SDL_GetNumTouchDevices() > 0);
     Screen::SetModeHandler([this](int w, int h, FullScreenMode mode) { ApplyMode(w, h, mode); });
+    WindowQueries::Set(std::make_shared<SdlWindowQueries>(window_));
     UpdateScreen();
     nextFrame_ = lastPresent_ = std::chrono::steady_clock::now();
     g_current = this;
@@ -99,6 +101,7 @@ SdlWindowBackend::SdlWindowBackend(const BackendOptions& options) {
 SdlWindowBackend::~SdlWindowBackend() {
     if (g_current == this) g_current = nullptr;
     Screen::SetModeHandler(nullptr);
+    WindowQueries::Set(nullptr);
     SDL_StopTextInput();
     DestroyDrawing();
     SDL_DestroyWindow(window_);

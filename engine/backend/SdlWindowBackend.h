@@ -30,7 +30,8 @@ public:
 // Window events keep Screen right before the frame's components run (size, full-screen state,
 // display size); Screen::SetResolution requests are carried out here; the close button asks
 // Application::Quit. Mouse, wheel, keyboard, text and touch events become InputEvents with y
-// flipped once: screenY = height − 1 − windowY.
+// flipped once: screenY = height − 1 − windowY. While it lives it answers WindowQueries
+// (SdlWindowQueries) and the Window facade.
 class SdlWindowBackend : public Backend {
 public:
     // Opens the window. Throws NoDisplayError when SDL cannot reach a display, and

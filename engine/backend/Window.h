@@ -3,7 +3,8 @@
 namespace engine {
 
 // Our own window, for the shell's window state: whether it is maximised, its size on the desktop
-// and the desktop's size. It answers for the live SdlWindowBackend; without one (headless runs)
+// and the desktop's size (the platform's WindowQueries answer the native-call questions; the
+// window backend installs both). It answers for the live SdlWindowBackend; without one (headless runs)
 // there is no window: not maximised, the screen's size, the display size Screen reports, and
 // Maximize and Restore do nothing.
 class Window {

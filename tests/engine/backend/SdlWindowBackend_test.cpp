@@ -23,6 +23,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
+#include "engine/platform/WindowQueries.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine {
@@ -268,6 +269,23 @@ TEST_F(SdlWindowBackendTest, ScreenFollowsTheWindowAndCarriesOutSetResolution) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->width(), Screen::width());
     (void)Window::isMaximized();  // needs a window manager to change; asking must work without one
+}
+
+TEST_F(SdlWindowBackendTest, TheWindowAnswersWindowQueriesWhileItLives) {
+    {
+        Player player(Windowed(false));
+        auto& w = static_cast<SdlWindowBackend&>(player.backend());
+        WindowQueries& q = WindowQueries::Get();
+        const auto ours = reinterpret_cast<WindowQueries::Handle>(w.window());
+        EXPECT_EQ(q.IsZoomed(ours), w.maximized());
+        EXPECT_FALSE(q.IsZoomed(ours + 1));
+        EXPECT_FALSE(q.ShowWindow(ours + 1, WindowQueries::SW_MAXIMIZE)) << "not our window";
+        EXPECT_TRUE(q.ShowWindow(ours, WindowQueries::SW_MAXIMIZE));
+        EXPECT_FALSE(q.ShowWindow(ours, 42));
+        const auto active = q.GetActiveWindow();
+        EXPECT_TRUE(active == ours || active == WindowQueries::kNoWindow);
+    }
+    EXPECT_FALSE(WindowQueries::Get().IsZoomed(1)) << "no window, nothing maximised";
 }
 
 TEST_F(SdlWindowBackendTest, WithoutADisplayTheWindowIsRefused) {
