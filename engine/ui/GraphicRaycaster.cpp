@@ -1,0 +1,67 @@
+#include "engine/ui/GraphicRaycaster.h"
+
+#include <algorithm>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine {
+namespace {
+// The canvas's own graphics in drawing order; nested canvases keep theirs.
+void Collect(Transform* t, const Canvas* canvas, std::vector<Graphic*>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    if (Canvas* c = go->GetComponent<Canvas>(); c && c != canvas && c->enabled()) return;
+    for (const auto& comp : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get())) out.push_back(g);
+    for (Transform* k : t->children()) Collect(k, canvas, out);
+}
+} // namespace
+
+Canvas* GraphicRaycaster::canvas() const { return gameObject() ? GetComponent<Canvas>() : nullptr; }
+
+int GraphicRaycaster::sortOrderPriority() const {
+    Canvas* c = canvas();
+    return c ? c->sortingOrder() : 0;
+}
+
+int GraphicRaycaster::renderOrderPriority() const {
+    Canvas* c = canvas();
+    return c ? c->rootCanvas()->renderOrder() : 0;
+}
+
+void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) {
+    Canvas* c = canvas();
+    if (!c || !c->isActiveAndEnabled()) return;
+    std::vector<Graphic*> graphics;
+    Collect(transform(), c, graphics);
+    Vector2 pos = eventData.position;
+    std::vector<RaycastResult> hits;
+    for (Graphic* g : graphics) {
+        if (!g->raycastTarget() || !g->isActiveAndEnabled() || g->depth() == -1 || g->canvasRenderer().cull()) continue;
+        RectTransform* rt = g->rectTransform();
+        if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(rt, pos, nullptr)) continue;
+        if (ignoreReversedGraphics_ && Vector3::Dot(g->transform()->rotation() * Vector3(0, 0, 1), Vector3(0, 0, 1)) <= 0)
+            continue;
+        if (!g->Raycast(pos, nullptr)) continue;
+        RaycastResult r;
+        r.gameObject = g->gameObject();
+        r.module = this;
+        r.depth = g->depth();
+        r.sortingOrder = c->sortingOrder();
+        r.screenPosition = pos;
+        r.worldPosition = Vector3(pos.x, pos.y, rt->position().z);
+        r.worldNormal = Vector3(0, 0, -1);
+        hits.push_back(r);
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    for (auto& h : hits) {
+        h.index = static_cast<float>(results.size());
+        results.push_back(h);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/ui/RectMask2D.h"
+
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine {
+
+bool RectMask2D::IsRaycastLocationValid(Vector2 sp, const Camera* cam) const {
+    if (!isActiveAndEnabled()) return true;
+    return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), sp, cam, -padding_[0], -padding_[1],
+                                                              -padding_[2], -padding_[3]);
+}
+
+} // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/ui/TMP_SelectionCaret.h"
+
+#include "engine/ui/TMP_InputField.h"
+
+namespace engine {
+
+TMP_InputField* TMP_SelectionCaret::field() const { return dynamic_cast<TMP_InputField*>(field_.object()); }
+
+void TMP_SelectionCaret::SetField(TMP_InputField* f) { field_.Reset(f); }
+
+void TMP_SelectionCaret::Draw(UIDrawContext& ctx, const Color& tint) {
+    if (TMP_InputField* f = field()) f->DrawCaret(ctx, tint);
+}
+
+} // namespace engine

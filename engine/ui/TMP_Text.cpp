@@ -1,0 +1,373 @@
+#include "engine/ui/TMP_Text.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/math/Color32.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/FontFace.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TMP_FontAsset.h"
+#include "engine/ui/UIDrawContext.h"
+#include "engine/ui/UIRenderer.h"
+
+namespace engine {
+namespace {
+// Preferred sizes are rounded up to hundredths, as the program's layouts expect.
+float RoundUp(float v) { return static_cast<float>(static_cast<int>(v * 100.0f + 1.0f)) / 100.0f; }
+float Positive(float v) { return v > 0 ? v : 0; }
+} // namespace
+
+TMP_Text::TMP_Text(const TMP_Text& o)
+    : Graphic(o),
+      ILayoutElement(o),
+      text_(o.text_),
+      codes_(o.codes_),
+      font_(o.font_),
+      fontSize_(o.fontSize_),
+      fontSizeBase_(o.fontSizeBase_),
+      autoSize_(o.autoSize_),
+      fontSizeMin_(o.fontSizeMin_),
+      fontSizeMax_(o.fontSizeMax_),
+      alignment_(o.alignment_),
+      wordWrap_(o.wordWrap_),
+      overflow_(o.overflow_),
+      margin_(o.margin_),
+      richText_(o.richText_) {}
+
+const std::shared_ptr<TMP_FontAsset>& TMP_Text::font() const {
+    return font_ ? font_ : TMP_FontAsset::defaultFontAsset();
+}
+
+void TMP_Text::Changed() {
+    meshValid_ = false;
+    SetVerticesDirty();
+    SetLayoutDirty();
+}
+
+void TMP_Text::SetText(std::string value) {
+    if (value == text_) return;
+    text_ = std::move(value);
+    codes_ = TextGenerator::Decode(text_);
+    Changed();
+}
+
+void TMP_Text::SetFont(std::shared_ptr<TMP_FontAsset> f) {
+    if (f == font_) return;
+    font_ = std::move(f);
+    Changed();
+}
+
+void TMP_Text::SetFontSize(float size) {
+    if (size == fontSizeBase_ && size == fontSize_) return;
+    fontSize_ = fontSizeBase_ = size;
+    Changed();
+}
+
+void TMP_Text::SetEnableAutoSizing(bool v) {
+    if (v == autoSize_) return;
+    autoSize_ = v;
+    if (!v) fontSize_ = fontSizeBase_;
+    Changed();
+}
+
+void TMP_Text::SetFontSizeMin(float v) {
+    if (v == fontSizeMin_) return;
+    fontSizeMin_ = v;
+    Changed();
+}
+
+void TMP_Text::SetFontSizeMax(float v) {
+    if (v == fontSizeMax_) return;
+    fontSizeMax_ = v;
+    Changed();
+}
+
+void TMP_Text::SetAlignment(TextAlignmentOptions a) {
+    if (a == alignment_) return;
+    alignment_ = a;
+    meshValid_ = false;
+    SetVerticesDirty();
+}
+
+void TMP_Text::SetEnableWordWrapping(bool v) {
+    if (v == wordWrap_) return;
+    wordWrap_ = v;
+    Changed();
+}
+
+void TMP_Text::SetOverflowMode(TextOverflowModes m) {
+    if (m == overflow_) return;
+    overflow_ = m;
+    meshValid_ = false;
+    SetVerticesDirty();
+}
+
+void TMP_Text::SetMargin(TextMargins m) {
+    if (m == margin_) return;
+    margin_ = m;
+    Changed();
+}
+
+float TMP_Text::PixelsPerUnit() const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return 1.0f;
+    float s = rt->TransformVector(Vector3(0, 1, 0)).magnitude();
+    return std::isfinite(s) && s > 1e-6f ? s : 1.0f;
+}
+
+TextGenerationSettings TMP_Text::Settings() const {
+    TextGenerationSettings s;
+    s.font = font();
+    s.fontSize = fontSizeBase_;
+    s.autoSize = autoSize_;
+    s.fontSizeMin = fontSizeMin_;
+    s.fontSizeMax = fontSizeMax_;
+    s.pixelsPerUnit = PixelsPerUnit();
+    if (RectTransform* rt = rectTransform()) {
+        Rect r = rt->rect();
+        s.width = std::max(0.0f, r.width - margin_.left - margin_.right);
+        s.height = std::max(0.0f, r.height - margin_.top - margin_.bottom);
+    }
+    s.wordWrap = wordWrap_;
+    s.overflow = overflow_;
+    s.alignment = alignment_;
+    return s;
+}
+
+float TMP_Text::preferredWidth() const {
+    if (codes_.empty()) return 0;
+    TextGenerationSettings s = Settings();
+    s.fontSize = autoSize_ ? fontSizeMax_ : fontSizeBase_;
+    float w, h;
+    TextGenerator::PreferredSize(codes_, s, -1.0f, w, h);
+    return RoundUp(w + Positive(margin_.left) + Positive(margin_.right));
+}
+
+float TMP_Text::preferredHeight() const {
+    if (codes_.empty()) return 0;
+    TextGenerationSettings s = Settings();
+    s.fontSize = autoSize_ ? fontSizeMax_ : fontSizeBase_;
+    float width = -1.0f;
+    if (RectTransform* rt = rectTransform(); rt && rt->rect().width != 0) width = s.width;
+    float w, h;
+    TextGenerator::PreferredSize(codes_, s, width, w, h);
+    return RoundUp(h + Positive(margin_.top) + Positive(margin_.bottom));
+}
+
+Vector2 TMP_Text::GetPreferredValues() const { return {preferredWidth(), preferredHeight()}; }
+
+Vector2 TMP_Text::GetPreferredValues(const std::string& text) const {
+    std::u32string codes = TextGenerator::Decode(text);
+    if (codes.empty()) return {};
+    TextGenerationSettings s = Settings();
+    s.fontSize = autoSize_ ? fontSizeMax_ : fontSizeBase_;
+    float w, h;
+    TextGenerator::PreferredSize(codes, s, -1.0f, w, h);
+    return {RoundUp(w + Positive(margin_.left) + Positive(margin_.right)),
+            RoundUp(h + Positive(margin_.top) + Positive(margin_.bottom))};
+}
+
+Vector2 TMP_Text::GetPreferredValues(const std::string& text, float width, float height) const {
+    (void)height;
+    std::u32string codes = TextGenerator::Decode(text);
+    if (codes.empty()) return {};
+    TextGenerationSettings s = Settings();
+    s.fontSize = autoSize_ ? fontSizeMax_ : fontSizeBase_;
+    float inner = width - Positive(margin_.left) - Positive(margin_.right);
+    float w, h;
+    TextGenerator::PreferredSize(codes, s, inner >= 0 ? inner : 0.0f, w, h);
+    return {RoundUp(w + Positive(margin_.left) + Positive(margin_.right)),
+            RoundUp(h + Positive(margin_.top) + Positive(margin_.bottom))};
+}
+
+void TMP_Text::Generate(float ppu) {
+    TextGenerationSettings s = Settings();
+    s.pixelsPerUnit = ppu;
+    mesh_ = TextGenerator::Generate(codes_, s);
+    fontSize_ = autoSize_ ? mesh_.fontSize : fontSizeBase_;
+    if (RectTransform* rt = rectTransform()) meshRect_ = rt->rect();
+    meshValid_ = true;
+}
+
+void TMP_Text::UpdateGeometry() {
+    RectTransform* rt = rectTransform();
+    float ppu = PixelsPerUnit();
+    if (meshValid_ && rt && rt->rect() == meshRect_ && std::fabs(ppu - mesh_.pixelsPerUnit) <= 1e-4f) return;
+    Generate(ppu);
+}
+
+void TMP_Text::ForceMeshUpdate(bool ignoreActiveState, bool) {
+    if (!ignoreActiveState && gameObject() && !gameObject()->activeInHierarchy()) return;
+    Generate(PixelsPerUnit());
+}
+
+Vector2 TMP_Text::layoutOrigin() const { return {meshRect_.xMin() + margin_.left, meshRect_.yMax() - margin_.top}; }
+
+TMP_Text::CaretPlace TMP_Text::CaretAt(int index) const {
+    CaretPlace place;
+    Vector2 o = layoutOrigin();
+    const TextGenerationResult* m = &mesh_;
+    TextGenerationResult blank;
+    if (mesh_.lines.empty()) {
+        // An empty text still has a line for the caret to stand on.
+        TextGenerationSettings s = Settings();
+        blank = TextGenerator::Generate(U" ", s);
+        m = &blank;
+        index = 0;
+    }
+    if (m->lines.empty()) return place;
+    const TextGenerationResult::Char* hit = nullptr;
+    const TextGenerationResult::Char* last = nullptr;
+    for (const auto& ch : m->chars) {
+        if (ch.source < 0) continue;
+        if (ch.source >= index && !hit) hit = &ch;
+        last = &ch;
+    }
+    if (hit) {
+        place.x = o.x + hit->x;
+        place.line = hit->line;
+    } else if (last) {
+        place.x = o.x + last->x + last->advance;
+        place.line = last->line;
+    } else {
+        place.x = o.x + m->lines.back().x;
+        place.line = static_cast<int>(m->lines.size()) - 1;
+    }
+    const auto& line = m->lines[static_cast<size_t>(place.line)];
+    place.bottom = o.y + line.baseline + line.descent;
+    place.top = o.y + line.baseline + line.ascent;
+    return place;
+}
+
+int TMP_Text::IndexAt(Vector2 local) const {
+    if (mesh_.lines.empty()) return 0;
+    Vector2 o = layoutOrigin();
+    Vector2 rel = local - o;
+    size_t best = 0;
+    float bestDistance = INFINITY;
+    for (size_t i = 0; i < mesh_.lines.size(); ++i) {
+        const auto& l = mesh_.lines[i];
+        float lo = l.baseline + l.descent, hi = l.baseline + l.ascent;
+        float d = rel.y < lo ? lo - rel.y : (rel.y > hi ? rel.y - hi : 0.0f);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    const auto& line = mesh_.lines[best];
+    int after = 0;
+    for (int i = line.firstChar; i < line.endChar; ++i) {
+        const auto& ch = mesh_.chars[static_cast<size_t>(i)];
+        if (ch.source < 0) continue;
+        if (rel.x < ch.x + ch.advance * 0.5f) return ch.source;
+        after = ch.source + 1;
+    }
+    if (line.endChar == line.firstChar && best > 0) {
+        for (int i = mesh_.lines[best - 1].endChar - 1; i >= 0; --i)
+            if (mesh_.chars[static_cast<size_t>(i)].source >= 0) return mesh_.chars[static_cast<size_t>(i)].source + 1;
+    }
+    return after;
+}
+
+Bounds TMP_Text::textBounds() const {
+    if (!meshValid_ || !mesh_.hasBounds) return Bounds();
+    Vector2 o = layoutOrigin();
+    Bounds b;
+    b.SetMinMax(Vector3(o.x + mesh_.boundsMinX, o.y + mesh_.boundsMinY, 0),
+                Vector3(o.x + mesh_.boundsMaxX, o.y + mesh_.boundsMaxY, 0));
+    return b;
+}
+
+void TMP_Text::Draw(UIDrawContext& ctx, const Color& tint) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    UpdateGeometry();
+    if (mesh_.chars.empty() || !mesh_.face || !mesh_.face->drawable()) return;
+    Color32 k(color() * MaterialColor() * tint);
+    if (k.a == 0) return;
+    FontFace& face = *mesh_.face;
+    for (const auto& ch : mesh_.chars)
+        if (ch.visible) face.Rasterise(ch.code);
+    face.ApplyPages();
+
+    std::optional<Rect> outer = ctx.clip();
+    if (overflow_ == TextOverflowModes::Masking) {
+        Rect box = UIRenderer::ScreenBox(*rt);
+        if (outer) {
+            float x0 = std::max(outer->xMin(), box.xMin()), y0 = std::max(outer->yMin(), box.yMin());
+            float x1 = std::min(outer->xMax(), box.xMax()), y1 = std::min(outer->yMax(), box.yMax());
+            box = Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+        }
+        ctx.SetClip(box);
+    }
+
+    const float ppu = mesh_.pixelsPerUnit;
+    Vector2 origin = layoutOrigin();
+    Vector3 o = rt->TransformPoint(Vector3(origin.x, origin.y, 0));
+    Vector3 ax = rt->TransformVector(Vector3(1, 0, 0));
+    Vector3 ay = rt->TransformVector(Vector3(0, 1, 0));
+    bool exact = ax.y == 0 && ay.x == 0 && ax.z == 0 && ay.z == 0 && std::fabs(ax.x - ppu) < 1e-3f &&
+                 std::fabs(ay.y - ppu) < 1e-3f;
+    const auto& pages = face.pages();
+    std::vector<SDL_Texture*> textures(pages.size(), nullptr);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        textures[i] = ctx.Texture(pages[i]);
+        if (exact && textures[i]) {
+            SDL_SetTextureColorMod(textures[i], k.r, k.g, k.b);
+            SDL_SetTextureAlphaMod(textures[i], k.a);
+        }
+    }
+    if (exact) {
+        // Whole pixels: each line starts on a pixel and glyphs step by whole advances.
+        for (const auto& line : mesh_.lines) {
+            float lineX = std::floor(o.x + line.x * ppu + 0.5f);
+            float baseY = std::floor(ctx.ToRendererY(o.y + line.baseline * ppu) + 0.5f);
+            for (int i = line.firstChar; i < line.endChar; ++i) {
+                const auto& ch = mesh_.chars[static_cast<size_t>(i)];
+                if (!ch.visible) continue;
+                const FontFace::Glyph& g = face.GetGlyph(ch.code);
+                if (g.page < 0 || !textures[static_cast<size_t>(g.page)]) continue;
+                SDL_Rect src{g.sx, g.sy, g.sw, g.sh};
+                SDL_FRect dst{lineX + std::floor((ch.x - line.x) * ppu + 0.5f) + static_cast<float>(g.offsetX),
+                              baseY - static_cast<float>(g.offsetTop), static_cast<float>(g.sw), static_cast<float>(g.sh)};
+                SDL_RenderCopyF(ctx.renderer(), textures[static_cast<size_t>(g.page)], &src, &dst);
+            }
+        }
+    } else {
+        std::vector<std::vector<SDL_Vertex>> verts(pages.size());
+        std::vector<std::vector<int>> indices(pages.size());
+        SDL_Color col{k.r, k.g, k.b, k.a};
+        for (const auto& ch : mesh_.chars) {
+            if (!ch.visible) continue;
+            const FontFace::Glyph& g = face.GetGlyph(ch.code);
+            if (g.page < 0) continue;
+            const auto& line = mesh_.lines[static_cast<size_t>(ch.line)];
+            float x0 = ch.x + static_cast<float>(g.offsetX) / ppu, x1 = x0 + static_cast<float>(g.sw) / ppu;
+            float y1 = line.baseline + static_cast<float>(g.offsetTop) / ppu, y0 = y1 - static_cast<float>(g.sh) / ppu;
+            float pw = static_cast<float>(pages[static_cast<size_t>(g.page)]->width());
+            float ph = static_cast<float>(pages[static_cast<size_t>(g.page)]->height());
+            float u0 = static_cast<float>(g.sx) / pw, u1 = static_cast<float>(g.sx + g.sw) / pw;
+            float v0 = static_cast<float>(g.sy) / ph, v1 = static_cast<float>(g.sy + g.sh) / ph;
+            auto& v = verts[static_cast<size_t>(g.page)];
+            auto& ix = indices[static_cast<size_t>(g.page)];
+            int base = static_cast<int>(v.size());
+            auto put = [&](float lx, float ly, float u, float vv) {
+                Vector3 p = o + ax * lx + ay * ly;
+                v.push_back(SDL_Vertex{{p.x, ctx.ToRendererY(p.y)}, col, {u, vv}});
+            };
+            put(x0, y1, u0, v0);
+            put(x1, y1, u1, v0);
+            put(x1, y0, u1, v1);
+            put(x0, y0, u0, v1);
+            for (int d : {0, 1, 2, 0, 2, 3}) ix.push_back(base + d);
+        }
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (textures[i] && !verts[i].empty()) ctx.DrawGeometry(textures[i], verts[i], indices[i]);
+    }
+    if (overflow_ == TextOverflowModes::Masking) ctx.SetClip(outer);
+}
+
+} // namespace engine
