@@ -60,12 +60,15 @@ CalculatorLayout::Placement CalculatorLayout::ArrangedExtra(size_t index, float 
     return {{0.5f, 0.5f, 0.0f}, {rectWidth * 0.5f, 0.0f}};
 }
 
-engine::Vector2 CalculatorLayout::RowsGridCell(float containerWidth) { return {containerWidth, RowsGridCellHeight}; }
+engine::Vector2 CalculatorLayout::RowsGridCell(float containerWidth, float pixelsPerUnit) {
+    return {containerWidth, RowsGridCellHeight / pixelsPerUnit};
+}
 
-std::array<engine::Vector2, 2> CalculatorLayout::RowGridCells(float containerWidth) {
-    float width = containerWidth - RowMargin - RowCaptionWidth;
-    return {engine::Vector2{width / FieldsPerRow, CaptionGridCellHeight},
-            engine::Vector2{width / FieldsPerRow, FieldGridCellHeight}};
+std::array<engine::Vector2, 2> CalculatorLayout::RowGridCells(float containerWidth, float pixelsPerUnit) {
+    float width = containerWidth * pixelsPerUnit - RowMargin - RowCaptionWidth;
+    float cell = width / FieldsPerRow / pixelsPerUnit;
+    return {engine::Vector2{cell, CaptionGridCellHeight / pixelsPerUnit},
+            engine::Vector2{cell, FieldGridCellHeight / pixelsPerUnit}};
 }
 
 } // namespace mireholt

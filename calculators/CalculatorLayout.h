@@ -74,10 +74,13 @@ public:
     // moved right by half their own width.
     static Placement ArrangedExtra(size_t index, float rectWidth);
 
-    // The rows grid's cell: one row group the container's width wide.
-    static engine::Vector2 RowsGridCell(float containerWidth);
-    // The cells of a row's two grids (captions, then fields): five to a row.
-    static std::array<engine::Vector2, 2> RowGridCells(float containerWidth);
+    // The rows grid's cell: one row group the container's width wide. Widths are in canvas
+    // units; the fixed lengths are screen pixels, turned into units by `pixelsPerUnit` (the
+    // canvas's scale factor) so that rows keep their size on screen however the canvas scales.
+    static engine::Vector2 RowsGridCell(float containerWidth, float pixelsPerUnit = 1);
+    // The cells of a row's two grids (captions, then fields): five to a row, together as wide
+    // as the container less the row's margin and caption.
+    static std::array<engine::Vector2, 2> RowGridCells(float containerWidth, float pixelsPerUnit = 1);
 };
 
 } // namespace mireholt

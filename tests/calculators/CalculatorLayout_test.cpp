@@ -117,6 +117,17 @@ TEST(CalculatorLayout, RowGridsFollowTheContainerWidth) {
     }
 }
 
+TEST(CalculatorLayout, RowGridsKeepTheirScreenSizeOnAScaledCanvas) {
+    // A 1280 x 720 window over a canvas of 480 units high: 1.5 pixels a unit. A container of
+    // 600 units is 900 pixels; the fields share 900 - 86 pixels.
+    EXPECT_TRUE(CalculatorLayout::RowsGridCell(600, 1.5f).Equals(Vector2(600, 100)));
+    auto cells = CalculatorLayout::RowGridCells(600, 1.5f);
+    EXPECT_FLOAT_EQ(cells[0].x, (900.0f - 86) / 5 / 1.5f);
+    EXPECT_FLOAT_EQ(cells[0].y, 20 / 1.5f);
+    EXPECT_FLOAT_EQ(cells[1].y, 40 / 1.5f);
+    EXPECT_FLOAT_EQ(cells[1].x * 1.5f * 5 + 86, 900);
+}
+
 TEST(CalculatorLayout, PassRepeatsOnlyWhenItsInputsChange) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     CalculatorLayout::Inputs last{{0, 0, 1280, 720}, 1280, 720, ScreenOrientation::LandscapeLeft};
