@@ -94,7 +94,10 @@ TEST_F(SaveCrashSafety, KilledSlotWritesAndBackupsLeaveOldOrNewContent) {
     const int runs = 300;
     for (int run = 0; run < runs; ++run) {
         std::uniform_int_distribution<int64_t> when(0, span.count());
-        killed += RunAndKill(writer, std::chrono::microseconds(when(rng)));
+        bool wasKilled = RunAndKill(writer, std::chrono::microseconds(when(rng)));
+        killed += wasKilled;
+        // A writer that finished says the window is too wide for this machine's speed now.
+        if (!wasKilled) span = span * 9 / 10;
 
         std::shared_ptr<SaveData> d;
         bool moved = false;
@@ -111,7 +114,7 @@ TEST_F(SaveCrashSafety, KilledSlotWritesAndBackupsLeaveOldOrNewContent) {
         ASSERT_EQ(SaveStorage::GetSlotNames().size(), 2u) << "left-over temporaries are no slots";
         next = version + 1;
     }
-    EXPECT_GT(killed, runs / 4) << "many writers were killed before they finished";
+    EXPECT_GT(killed, runs / 3) << "most writers were killed before they finished";
 }
 
 TEST_F(SaveCrashSafety, KilledRenamesKeepTheLayoutAndEveryBackup) {
