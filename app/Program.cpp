@@ -9,7 +9,9 @@
 #include "engine/backend/SdlWindowBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/StartupHooks.h"
 #include "scenes/Scenes.h"
+#include "shell/SteamSession.h"
 
 namespace mireholt {
 
