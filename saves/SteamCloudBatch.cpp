@@ -2,12 +2,21 @@
 
 #include <utility>
 
+#include "shell/SteamSession.h"
 
 namespace mireholt {
 namespace {
 
+// The Steam session says whether Steam runs; this build has no remote-storage calls, so the
+// cloud never counts as enabled and no batch begins.
+SteamCloudBatch::Backend DefaultBackend() {
+    SteamCloudBatch::Backend backend;
+    backend.isInitialized = [] { return SteamSession::IsInitialized(); };
+    return backend;
+}
+
 SteamCloudBatch::Backend& CurrentBackend() {
-    static SteamCloudBatch::Backend backend;
+    static SteamCloudBatch::Backend backend = DefaultBackend();
     return backend;
 }
 
@@ -32,6 +41,10 @@ void SteamCloudBatch::Run(const std::function<void()>& action) {
     action();
 }
 
-void SteamCloudBatch::SetBackend(Backend backend) { CurrentBackend() = std::move(backend); }
+void SteamCloudBatch::SetBackend(Backend backend) {
+    bool empty = !backend.isInitialized && !backend.isCloudEnabledForApp && !backend.isCloudEnabledForAccount &&
+                 !backend.beginFileWriteBatch && !backend.endFileWriteBatch;
+    CurrentBackend() = empty ? DefaultBackend() : std::move(backend);
+}
 
 } // namespace mireholt

@@ -8,8 +8,8 @@ namespace mireholt {
 // synchronisation.
 class SteamCloudBatch {
 public:
-    // The Steam calls the batch makes. The default backend has no Steam (this build is not a
-    // Steam build), so the action simply runs.
+    // The Steam calls the batch makes. The default asks SteamSession whether Steam runs and has
+    // no remote-storage calls (this build has no Steam library), so the action simply runs.
     struct Backend {
         std::function<bool()> isInitialized;           // SteamSession.IsInitialized
         std::function<bool()> isCloudEnabledForApp;    // IsCloudEnabledForApp
