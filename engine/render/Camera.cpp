@@ -223,8 +223,14 @@ void Camera::RenderInto(const RenderTarget& target) {
 }
 
 void Camera::RenderAll(const RenderTarget& screen) {
-    std::vector<Camera*> cams = allCameras();
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth_ < b->depth_; });
+    // By depth; equal depths keep creation order (the list's order).
+    std::vector<std::pair<size_t, Camera*>> byDepth;
+    for (Camera* c : allCameras()) byDepth.emplace_back(byDepth.size(), c);
+    std::sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) {
+        return a.second->depth_ != b.second->depth_ ? a.second->depth_ < b.second->depth_ : a.first < b.first;
+    });
+    std::vector<Camera*> cams;
+    for (auto& [i, c] : byDepth) cams.push_back(c);
     std::vector<Ref<Camera>> refs(cams.begin(), cams.end());
     for (auto& ref : refs) {
         Camera* c = ref.get();

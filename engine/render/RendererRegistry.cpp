@@ -1,6 +1,7 @@
 #include "engine/render/RendererRegistry.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -69,9 +70,10 @@ void RendererRegistry::Settle() {
     std::erase_if(pending_, [](const Entry& e) { return e.renderer == nullptr; });
     if (!pending_.empty()) {
         std::sort(pending_.begin(), pending_.end());
-        const size_t mid = sorted_.size();
-        sorted_.insert(sorted_.end(), pending_.begin(), pending_.end());
-        std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<ptrdiff_t>(mid), sorted_.end());
+        merged_.clear();
+        merged_.reserve(sorted_.size() + pending_.size());
+        std::merge(sorted_.begin(), sorted_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged_));
+        sorted_.swap(merged_);
         pending_.clear();
         holes_ = true;  // slots moved
     }

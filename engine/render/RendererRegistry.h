@@ -39,6 +39,7 @@ private:
 
     std::vector<Entry> sorted_;    // in draw order; nullptr renderers are holes left by removals
     std::vector<Entry> pending_;   // not yet merged in; nullptr for those removed meanwhile
+    std::vector<Entry> merged_;    // scratch of the merge
     std::vector<Renderer*> order_; // sorted_ without holes, as handed out
     uint64_t nextSerial_ = 1;
     size_t live_ = 0;

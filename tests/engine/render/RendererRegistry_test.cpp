@@ -14,9 +14,9 @@ namespace {
 
 class RendererRegistryTest : public RenderFixture {
 protected:
-    // What the draw order must be, computed from scratch.
+    // What the draw order must be, computed from scratch (creation orders are unique).
     static std::vector<Renderer*> Expected(std::vector<Renderer*> all) {
-        std::stable_sort(all.begin(), all.end(), [](const Renderer* a, const Renderer* b) {
+        std::sort(all.begin(), all.end(), [](const Renderer* a, const Renderer* b) {
             auto key = [](const Renderer* r) {
                 return std::make_tuple(SortingLayer::GetLayerValueFromID(r->sortingLayerID()), r->sortingOrder(),
                                        r->creationOrder());
