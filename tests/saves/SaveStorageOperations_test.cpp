@@ -261,6 +261,7 @@ TEST_F(SaveOperations, ImportMakesANewSlotAndLeavesTheFile) {
     ASSERT_TRUE(SaveStorage::ImportSlot(xml, name, message));
     EXPECT_EQ(name, "OldLayout");
     EXPECT_EQ(LoadedPieces(name), 1);
+    ExpectMapCopyUntouched();
 }
 
 TEST_F(SaveOperations, ImportRefusals) {
@@ -311,6 +312,8 @@ TEST_F(SaveOperations, ExportCopiesTheStoredBytesWithTheirTime) {
     savetest::WriteFile(destination, "old content");
     ASSERT_TRUE(SaveStorage::ExportSlot("Map", destination, message)) << "an existing file is replaced";
     EXPECT_EQ(FilePieces(destination), 3);
+    EXPECT_EQ(BackupNames("Map").size(), 2u);
+    ExpectMapCopyUntouched();
 }
 
 TEST_F(SaveOperations, ExportOfASlotInAnOlderPlaceWritesTheSlotFileFirst) {
