@@ -106,7 +106,8 @@ struct Gallery {
         RectTransform* box = Rect(name + "Background", rt, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {20, 20});
         t->SetTargetGraphic(Paint(box, Color(0.9f, 0.9f, 0.9f, 1)));
         t->SetGraphic(Paint(Fill(name + "Checkmark", box, {4, 4}, {-4, -4}), Color(0.15f, 0.6f, 0.3f, 1)));
-        Label(Fill(name + "Label", rt, {28, 0}, {0, 0}), text, 15, Color::white(), TextAlignmentOptions::Left);
+        // The label takes the pointer too, so that a click on it toggles.
+        Label(Fill(name + "Label", rt, {28, 0}, {0, 0}), text, 15, Color::white(), TextAlignmentOptions::Left)->SetRaycastTarget(true);
         return t;
     }
 
