@@ -22,11 +22,11 @@ public:
     static constexpr float WideWidth = 1280;
     // Gap between keypad cells: the "00" key spans two cells and the gap between them.
     static constexpr float KeySpacing = 10;
-    // The keypad grid's keys, row by row, three to a row; the "00" key lies over the last row,
-    // outside the grid's layout, next to "0".
-    static constexpr int KeypadColumns = 3;
+    // The keypad grid's keys, row by row, four to a row: the digits with the erase keys on the
+    // right. The "00" key lies over the last row, outside the grid's layout, next to "0".
+    static constexpr int KeypadColumns = 4;
     static constexpr std::array<std::string_view, 13> KeypadGridOrder = {
-        "ClearAll", "ClearSelected", "Backspace", "7", "8", "9", "4", "5", "6", "1", "2", "3", "0"};
+        "7", "8", "9", "Backspace", "4", "5", "6", "ClearSelected", "1", "2", "3", "ClearAll", "0"};
     static int KeypadGridIndex(std::string_view key);
     static constexpr float RowsGridCellHeight = 150;
     // The row grids are this much narrower than the rows container: the row's margin and its caption.

@@ -11,9 +11,9 @@ struct CalculatorTexts {
     static constexpr std::string_view PlusThreePercentCaption = "+3 %: ";
     static constexpr std::string_view PlusFivePercentCaption = "+5 %: ";
 
-    // The value panel's collapse toggle: shown while the collapsible rows are visible, and while hidden.
-    static constexpr std::string_view CollapseCaption = "Fewer rows";
-    static constexpr std::string_view ExpandCaption = "All rows";
+    // The value panel's collapse toggle: shown while the raised totals are visible, and while hidden.
+    static constexpr std::string_view CollapseCaption = "Hide +%";
+    static constexpr std::string_view ExpandCaption = "Show +%";
 
     // The child of a result text that sits just after its last visible character.
     static constexpr std::string_view SuffixName = "Suffix";
