@@ -1,0 +1,29 @@
+#pragma once
+#include "editor/ItemCategory.h"
+#include "editor/ItemDefinition.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
+
+namespace mireholt {
+
+class WorldSaveController;
+
+// Turns items into pieces on the board. Every road that puts an item on the board (place tool,
+// undo and redo, clipboard, shapes, world load) ends in SpawnPlacedObject.
+class PlacementUtility {
+public:
+    // A new definition with the source's name, category, sorting order and picture arrays (the
+    // same arrays, not copies); its sprite is the override when live, else the source's. None
+    // for a source that is missing or destroyed.
+    static ItemDefinition* CloneItemDefinition(const ItemDefinition* source, const ItemDefinition::SpritePtr& spriteOverride);
+    // 0 → 8, 1 → 10, 2 → 9, 4 → 12, any other value → 11.
+    static int LayerForCategory(ItemCategory category) { return ItemCategories::Layer(category); }
+    // A new active object named after the definition under `parent` (local values kept), at the
+    // world position, with a sprite renderer (the definition's sprite and sorting order; Overlay
+    // at half alpha), the category's layer, a 1 × 1 box collider centred on the cell and a
+    // GridPiece initialised with the definition and owner. The definition must be present.
+    static engine::GameObject* SpawnPlacedObject(engine::Transform* parent, engine::Vector3 position,
+                                                 ItemDefinition* definition, WorldSaveController* owner);
+};
+
+} // namespace mireholt

@@ -1,0 +1,292 @@
+#include "saves/WorldSaveController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "editor/GridPiece.h"
+#include "editor/ItemCategory.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Mathf.h"
+
+namespace mireholt {
+namespace {
+
+engine::Ref<WorldSaveController>& InstanceRef() {
+    static engine::Ref<WorldSaveController> instance;
+    return instance;
+}
+
+// 32-bit arithmetic that wraps, as the hash is defined.
+uint32_t Mix(uint32_t h, int32_t v) { return h * 31u + static_cast<uint32_t>(v); }
+
+int32_t Combine(std::initializer_list<int32_t> values) {
+    uint32_t h = 17u;
+    for (int32_t v : values) h = Mix(h, v);
+    return static_cast<int32_t>(h);
+}
+
+int32_t HashString(const std::string& s) {
+    // Stable for the run, which is all the comparisons need.
+    return static_cast<int32_t>(static_cast<uint32_t>(std::hash<std::string>{}(s)));
+}
+
+int32_t Milli(float v) { return engine::Mathf::RoundToInt(v * 1000.0f); }
+
+template <class T, class F>
+int32_t HashList(const SaveData::List<T>& list, F&& element) {
+    if (!list) return 0;
+    uint32_t sum = 0;
+    uint32_t x = 0;
+    for (const auto& e : *list) {
+        const auto h = static_cast<uint32_t>(element(e.get()));
+        sum += h;
+        x ^= h;
+    }
+    return Combine({static_cast<int32_t>(list->size()), static_cast<int32_t>(sum), static_cast<int32_t>(x)});
+}
+
+SharedBytes OrEmpty(const SharedBytes& bytes) { return bytes ? bytes : MakeBytes(); }
+
+// The seven values of a piece's record, or none when the piece cannot give a valid one.
+std::optional<PlacedObjectData> ValuesOf(GridPiece* piece) {
+    if (!piece) return std::nullopt;
+    const ItemDefinition* d = piece->definition();
+    if (!d) return std::nullopt;
+    PlacedObjectData v;
+    v.Name = piece->gameObject()->name();
+    const auto sprite = d->liveSprite();
+    v.SpriteId = sprite ? sprite->name() : v.Name;
+    v.Category = static_cast<int32_t>(d->category());
+    v.Layer = d->sortingOrder();
+    const engine::Vector3 p = piece->transform()->position();
+    v.X = p.x;
+    v.Y = p.y;
+    v.Z = p.z;
+    if (!ItemCategories::IsNamed(d->category())) {
+        engine::Debug::LogWarning("WorldSaveController: a piece of category " + std::to_string(v.Category) +
+                                      " cannot be saved; only categories 0 to 4 exist",
+                                  piece);
+        return std::nullopt;
+    }
+    if (!std::isfinite(v.X) || !std::isfinite(v.Y) || !std::isfinite(v.Z)) {
+        engine::Debug::LogWarning("WorldSaveController: a piece whose position is not finite cannot be saved", piece);
+        return std::nullopt;
+    }
+    return v;
+}
+
+bool SamePosition(const PlacedObjectData& a, const PlacedObjectData& b) {
+    return engine::Mathf::Approximately(a.X, b.X) && engine::Mathf::Approximately(a.Y, b.Y) &&
+           engine::Mathf::Approximately(a.Z, b.Z);
+}
+
+} // namespace
+
+void WorldSaveController::Awake() { InstanceRef() = this; }
+
+void WorldSaveController::OnDestroy() {
+    if (InstanceRef().get() == this) InstanceRef() = nullptr;
+}
+
+WorldSaveController* WorldSaveController::Instance() { return InstanceRef().get(); }
+
+void WorldSaveController::MarkDirty() {
+    if (WorldSaveController* c = Instance()) c->MarkSelfDirty();
+}
+
+void WorldSaveController::MarkSelfDirty() {
+    if (isReady_) isDirty_ = true;
+}
+
+bool WorldSaveController::CanTrack(GridPiece* piece) const {
+    return isReady_ && data_ && piece && piece->definition();
+}
+
+void WorldSaveController::EnsureData() {
+    if (!data_) data_ = std::make_shared<SaveData>();
+    if (!data_->PlacedObjects) data_->PlacedObjects.emplace();
+}
+
+WorldSaveController::Record WorldSaveController::RecordOf(const GridPiece* piece) const {
+    if (!piece) return nullptr;
+    auto it = records_.find(piece->GetInstanceID());
+    return it == records_.end() ? nullptr : it->second;
+}
+
+bool WorldSaveController::UpdateRecord(PlacedObjectData* record, GridPiece* piece) {
+    if (!record) return false;
+    std::optional<PlacedObjectData> v = ValuesOf(piece);
+    if (!v) return false;
+    const bool changed = v->Name != record->Name || v->SpriteId != record->SpriteId ||
+                         v->Category != record->Category || v->Layer != record->Layer || !SamePosition(*v, *record);
+    *record = std::move(*v);
+    return changed;
+}
+
+WorldSaveController::Record WorldSaveController::CreateRecord(GridPiece* piece) {
+    std::optional<PlacedObjectData> v = ValuesOf(piece);
+    if (!v) return nullptr;
+    return std::make_shared<PlacedObjectData>(std::move(*v));
+}
+
+void WorldSaveController::OnPiecePlaced(GridPiece* piece) {
+    if (!CanTrack(piece)) return;
+    EnsureData();
+    auto it = records_.find(piece->GetInstanceID());
+    if (it != records_.end()) {
+        UpdateRecord(it->second.get(), piece);
+    } else {
+        Record r = CreateRecord(piece);
+        if (!r) return;
+        data_->PlacedObjects->push_back(r);
+        records_.emplace(piece->GetInstanceID(), std::move(r));
+    }
+    if (isReady_) isDirty_ = true;
+}
+
+void WorldSaveController::OnPieceRemoved(GridPiece* piece) {
+    if (!CanTrack(piece)) return;
+    EnsureData();
+    auto it = records_.find(piece->GetInstanceID());
+    if (it != records_.end()) {
+        auto& list = *data_->PlacedObjects;
+        auto pos = std::find(list.begin(), list.end(), it->second);
+        if (pos != list.end()) list.erase(pos);
+        records_.erase(it);
+    } else if (!RemoveRecordByMatch(piece)) {
+        return;
+    }
+    if (isReady_) isDirty_ = true;
+}
+
+bool WorldSaveController::RemoveRecordByMatch(GridPiece* piece) {
+    if (!data_ || !data_->PlacedObjects || !piece || !piece->definition()) return false;
+    std::optional<PlacedObjectData> v = ValuesOf(piece);
+    if (!v) return false;
+    auto& list = *data_->PlacedObjects;
+    for (size_t i = list.size(); i-- > 0;) {
+        const PlacedObjectData* r = list[i].get();
+        if (!r) continue;
+        if (r->Name == v->Name && r->SpriteId == v->SpriteId && r->Category == v->Category && r->Layer == v->Layer &&
+            SamePosition(*r, *v)) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void WorldSaveController::OnPieceChanged(GridPiece* piece) {
+    if (!CanTrack(piece)) return;
+    auto it = records_.find(piece->GetInstanceID());
+    if (it == records_.end()) return;
+    if (UpdateRecord(it->second.get(), piece) && isReady_) isDirty_ = true;
+}
+
+void WorldSaveController::CaptureAll() {
+    EnsureData();
+    records_.clear();
+    auto& list = *data_->PlacedObjects;
+    list.clear();
+    engine::GameObject* root = objectsRoot_.get();
+    if (!root) {
+        engine::Debug::LogError("WorldSaveController: the objects root is not set; no piece was captured", this);
+        return;
+    }
+    const auto& children = root->transform()->children();
+    list.reserve(children.size());
+    for (engine::Transform* child : children) {
+        auto* piece = child->gameObject()->GetComponent<GridPiece>();
+        if (!piece || !piece->definition()) continue;
+        Record r = CreateRecord(piece);
+        if (!r) continue;
+        list.push_back(r);
+        records_[piece->GetInstanceID()] = std::move(r);
+    }
+}
+
+int32_t WorldSaveController::HashBytes(const SharedBytes& bytes) {
+    if (!bytes || bytes->empty()) return 0;
+    const std::vector<uint8_t>& b = *bytes;
+    const size_t n = b.size();
+    uint32_t h = static_cast<uint32_t>(n);
+    const size_t step = std::max<size_t>(1, n / 8);
+    for (size_t i = 0; i < n; i += step) h = (h * 31u) ^ b[i];
+    return static_cast<int32_t>((h * 31u) ^ b[n - 1]);
+}
+
+int32_t WorldSaveController::HashPlacedObject(const PlacedObjectData* r) {
+    if (!r) return 0;
+    return Combine({HashString(r->Name), HashString(r->SpriteId), r->Category, r->Layer, Milli(r->X), Milli(r->Y),
+                    Milli(r->Z)});
+}
+
+int32_t WorldSaveController::HashCustomImage(const CustomImageEntry* e) {
+    if (!e) return 0;
+    return Combine({HashString(e->Name), e->Category, HashBytes(e->Png), HashBytes(e->VariantPng)});
+}
+
+int32_t WorldSaveController::HashPlacedObjects(const SaveData::List<PlacedObjectData>& list) {
+    return HashList(list, &WorldSaveController::HashPlacedObject);
+}
+
+int32_t WorldSaveController::HashCustomImages(const SaveData::List<CustomImageEntry>& list) {
+    return HashList(list, &WorldSaveController::HashCustomImage);
+}
+
+int32_t WorldSaveController::ContentHash(const SaveData* d) {
+    if (!d) return 0;
+    return Combine({d->BackgroundTab, HashBytes(d->ReservedData), HashPlacedObjects(d->PlacedObjects),
+                    HashCustomImages(d->CustomImages)});
+}
+
+std::vector<std::shared_ptr<PlacedObjectData>> WorldSaveController::ClonePlacedObjects(
+    const SaveData::List<PlacedObjectData>& list) {
+    std::vector<std::shared_ptr<PlacedObjectData>> out;
+    if (!list) return out;
+    out.reserve(list->size());
+    for (const auto& r : *list)
+        if (r) out.push_back(std::make_shared<PlacedObjectData>(*r));
+    return out;
+}
+
+std::vector<std::shared_ptr<CustomImageEntry>> WorldSaveController::CloneCustomImages(
+    const SaveData::List<CustomImageEntry>& list) {
+    std::vector<std::shared_ptr<CustomImageEntry>> out;
+    if (!list) return out;
+    out.reserve(list->size());
+    for (const auto& e : *list) {
+        if (!e) continue;
+        auto copy = std::make_shared<CustomImageEntry>();
+        copy->Name = e->Name;
+        copy->Category = e->Category;
+        copy->Png = OrEmpty(e->Png);
+        copy->VariantPng = OrEmpty(e->VariantPng);
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+std::vector<std::shared_ptr<HotbarEntry>> WorldSaveController::CloneHotbarEntries(const SaveData::List<HotbarEntry>& list) {
+    std::vector<std::shared_ptr<HotbarEntry>> out;
+    if (!list) return out;
+    out.reserve(list->size());
+    for (const auto& e : *list)
+        if (e) out.push_back(std::make_shared<HotbarEntry>(*e));
+    return out;
+}
+
+std::shared_ptr<SaveData> WorldSaveController::Snapshot(const SaveData* d) {
+    if (!d) return nullptr;
+    auto copy = std::make_shared<SaveData>();
+    copy->Thumbnail = MakeBytes();
+    copy->BackgroundTab = d->BackgroundTab;
+    copy->ReservedData = OrEmpty(d->ReservedData);
+    copy->CustomImages = CloneCustomImages(d->CustomImages);
+    copy->PlacedObjects = ClonePlacedObjects(d->PlacedObjects);
+    copy->HotbarEntries = CloneHotbarEntries(d->HotbarEntries);
+    return copy;
+}
+
+} // namespace mireholt
