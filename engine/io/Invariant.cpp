@@ -129,12 +129,12 @@ std::string Invariant::FormatLocalTime(std::time_t t, std::string_view pattern) 
     std::tm tm{};
     localtime_r(&t, &tm);
     int values[128] = {};
-    values['y'] = tm.tm_year + 1900;
-    values['M'] = tm.tm_mon + 1;
-    values['d'] = tm.tm_mday;
-    values['H'] = tm.tm_hour;
-    values['m'] = tm.tm_min;
-    values['s'] = tm.tm_sec;
+    values[int('y')] = tm.tm_year + 1900;
+    values[int('M')] = tm.tm_mon + 1;
+    values[int('d')] = tm.tm_mday;
+    values[int('H')] = tm.tm_hour;
+    values[int('m')] = tm.tm_min;
+    values[int('s')] = tm.tm_sec;
     std::string text;
     for (const Token& token : Tokenize(pattern)) {
         if (!token.field) {
