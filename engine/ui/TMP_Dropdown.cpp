@@ -87,8 +87,10 @@ void TMP_Dropdown::SetPlaceholder(Graphic* g) {
 }
 
 void TMP_Dropdown::Set(int v, bool sendCallback) {
-    if (v == value_ || options_.empty()) return;
-    value_ = Mathf::Clamp(v, placeholder_ ? -1 : 0, static_cast<int>(options_.size()) - 1);
+    if (options_.empty()) return;
+    v = Mathf::Clamp(v, placeholder_ ? -1 : 0, static_cast<int>(options_.size()) - 1);
+    if (v == value_) return;
+    value_ = v;
     RefreshShownValue();
     if (sendCallback) onValueChanged_.Invoke(value_);
 }
