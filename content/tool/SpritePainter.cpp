@@ -20,6 +20,7 @@ constexpr NamedShape kShapes[] = {
     {"triangle", SpritePainter::Shape::Triangle}, {"cross", SpritePainter::Shape::Cross},
     {"frame", SpritePainter::Shape::Frame},     {"checker", SpritePainter::Shape::Checker},
     {"wave", SpritePainter::Shape::Wave},       {"spark", SpritePainter::Shape::Spark},
+    {"flat", SpritePainter::Shape::Flat},
 };
 
 // percent of the way from c to target, per channel, alpha kept.
@@ -43,6 +44,7 @@ bool InMask(SpritePainter::Shape shape, int x, int y, int frame, int frameCount)
         case S::Plank:
         case S::Checker:
         case S::Wave:
+        case S::Flat:
             return true;
         case S::Disc: return d2 <= 28 * 28;
         case S::Ring: return d2 <= 28 * 28 && d2 >= 16 * 16;
@@ -120,6 +122,10 @@ SpritePainter::Cell SpritePainter::Paint(Shape shape, Color32 fill, Color32 outl
         return x >= 0 && y >= 0 && x < N && y < N && InMask(shape, x, y, frame, frameCount);
     };
     Cell cell{};
+    if (shape == Shape::Flat) {
+        cell.fill(fill);
+        return cell;
+    }
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
             if (!in(x, y)) continue;  // stays transparent
