@@ -1,7 +1,7 @@
 // A full editor board: 80 × 60 cells in five layers, 24,000 sprites of 32 × 32 texels from one
 // atlas, with the whole board in view.
 //   BoardFrame: one frame into a 1280 × 720 screen in memory (the headless and no-GPU path);
-//     goal at most 8 ms.
+//     goal at most 8 ms. Also with the work kept on one thread, and on four.
 //   BoardFrameThroughSdlGeometry: the same through SDL_RenderGeometry on SDL's software
 //     renderer, the path GPU windows take, for comparison.
 //   BoardExport: a 2560 × 1920 render into a render texture, read back and encoded as PNG
@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageConversion.h"
+#include "engine/render/ParallelFor.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SdlTextureCache.h"
 #include "engine/render/SpriteGeometry.h"
@@ -77,7 +78,9 @@ Camera* BuildBoard() {
     return cam;
 }
 
+// The argument caps the worker threads (-1: all of them; 0: the calling thread alone).
 void BM_BoardFrame(benchmark::State& state) {
+    ParallelFor::SetMaxWorkers(static_cast<int>(state.range(0)));
     Camera* cam = BuildBoard();
     HeadlessBackend screen(BackendOptions{1280, 720});
     for (auto _ : state) {
@@ -87,8 +90,9 @@ void BM_BoardFrame(benchmark::State& state) {
     }
     state.counters["sprites"] = kBoardWidth * kBoardHeight * kLayers;
     World::Get().Reset();
+    ParallelFor::SetMaxWorkers(-1);
 }
-BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardFrame)->Arg(-1)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_BoardFrameThroughSdlGeometry(benchmark::State& state) {
     Camera* cam = BuildBoard();
@@ -113,6 +117,7 @@ void BM_BoardFrameThroughSdlGeometry(benchmark::State& state) {
 BENCHMARK(BM_BoardFrameThroughSdlGeometry)->Unit(benchmark::kMillisecond);
 
 void BM_BoardExport(benchmark::State& state, TextureFormat readbackFormat) {
+    ParallelFor::SetMaxWorkers(static_cast<int>(state.range(0)));
     Camera* cam = BuildBoard();
     auto rt = RenderTexture::Create(2560, 1920, 24);
     auto readback = Texture2D::Create(2560, 1920, readbackFormat);
@@ -131,9 +136,10 @@ void BM_BoardExport(benchmark::State& state, TextureFormat readbackFormat) {
     }
     state.counters["png_KiB"] = double(bytes) / 1024.0;
     World::Get().Reset();
+    ParallelFor::SetMaxWorkers(-1);
 }
-BENCHMARK_CAPTURE(BM_BoardExport, rgba32, TextureFormat::RGBA32)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BoardExport, rgb24, TextureFormat::RGB24)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoardExport, rgba32, TextureFormat::RGBA32)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoardExport, rgb24, TextureFormat::RGB24)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BoardExportRenderOnly(benchmark::State& state) {
     Camera* cam = BuildBoard();

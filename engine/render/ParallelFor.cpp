@@ -16,9 +16,11 @@ constexpr unsigned kMaxWorkers = 7;
 class Pool {
 public:
     explicit Pool(unsigned workers) {
-        for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+        for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this, i] { Work(static_cast<int>(i)); });
     }
     int size() const { return static_cast<int>(threads_.size()); }
+    // Workers with an index at or above this sit jobs out; negative: none does.
+    std::atomic<int> maxWorkers{-1};
 
     void Run(int count, const std::function<void(int)>& fn) {
         {
@@ -47,7 +49,7 @@ private:
         }
         return n;
     }
-    void Work() {
+    void Work(int index) {
         unsigned long long seen = 0;
         for (;;) {
             const std::function<void(int)>* fn;
@@ -55,6 +57,8 @@ private:
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [&] { return generation_ != seen && fn_ != nullptr; });
                 seen = generation_;
+                const int cap = maxWorkers.load();
+                if (cap >= 0 && index >= cap) continue;
                 fn = fn_;
                 ++active_;
             }
@@ -87,9 +91,11 @@ Pool& ThePool() {
 
 int ParallelFor::workerCount() { return ThePool().size(); }
 
+void ParallelFor::SetMaxWorkers(int workers) { ThePool().maxWorkers.store(workers); }
+
 void ParallelFor::Run(int count, const std::function<void(int)>& fn) {
     if (count <= 0) return;
-    if (count == 1 || ThePool().size() == 0) {
+    if (count == 1 || ThePool().size() == 0 || ThePool().maxWorkers.load() == 0) {
         for (int i = 0; i < count; ++i) fn(i);
         return;
     }

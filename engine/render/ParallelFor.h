@@ -15,6 +15,9 @@ public:
     static void Run(int count, const std::function<void(int)>& fn);
     // Threads besides the caller (0 on a single-core machine).
     static int workerCount();
+    // Uses at most this many of the workers from now on (0: everything on the caller), for
+    // benchmarks and machines that must leave cores to others. Negative: all of them.
+    static void SetMaxWorkers(int workers);
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/ImageConversion.h"
+#include "engine/render/ParallelFor.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine {
@@ -404,6 +405,11 @@ TEST_F(CameraRenderTest, BigScenesShareTheWorkOutAndKeepTheDrawOrder) {
             ASSERT_EQ(At(px, x * 8 + 4, y * 8 + 6, w), colourOf(x, y)) << x << ", " << y;
             ASSERT_EQ(At(px, x * 8 + 4, y * 8 + 1, w), kRed) << x << ", " << y;
         }
+    // Every pixel the same on the calling thread alone.
+    ParallelFor::SetMaxWorkers(0);
+    const auto serial = Draw(cam, w, h);
+    ParallelFor::SetMaxWorkers(-1);
+    EXPECT_TRUE(serial == px);
 }
 
 TEST_F(CameraRenderTest, RenderWithoutTargetOrScreenIsAnError) {
