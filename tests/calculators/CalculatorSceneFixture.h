@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -74,6 +75,14 @@ protected:
         Frame();
         for (engine::KeyCode k : keys) Queue(engine::InputEvent::KeyUp(k));
         Frame();
+    }
+    // With MIREHOLT_CALCULATOR_SHOTS naming a folder, the screen as <folder>/<name>.png, for a
+    // person to look at.
+    void SaveShot(const std::string& name) {
+        const char* dir = std::getenv("MIREHOLT_CALCULATOR_SHOTS");
+        if (!dir || !*dir) return;
+        std::string error;
+        EXPECT_TRUE(player().SaveScreenshot(std::string(dir) + "/" + name + ".png", &error)) << error;
     }
     // Sets a field as typing would: telling its listeners.
     static void SetField(const std::string& name, const std::string& text) { Field(name)->SetText(text); }

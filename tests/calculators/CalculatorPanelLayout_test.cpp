@@ -1,0 +1,158 @@
+#include <string>
+
+#include "CalculatorSceneFixture.h"
+#include "calculators/CalculatorLayout.h"
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/ui/RectTransform.h"
+
+namespace mireholt {
+namespace {
+
+using ScreenBox = engine::Rect;
+
+class CalculatorLayoutScene : public CalculatorScene {
+protected:
+    void Resize(int w, int h) {
+        static_cast<engine::HeadlessBackend&>(player().backend()).Resize(w, h);
+        Frame();
+    }
+    static engine::RectTransform* RectOf(const std::string& name) {
+        return static_cast<engine::RectTransform*>(Object(name)->transform());
+    }
+    static bool Active(const std::string& name) {
+        engine::GameObject* found = nullptr;
+        engine::World::Get().ForEachGameObject([&](engine::GameObject* g) {
+            if (!found && g->name() == name) found = g;
+        });
+        return found && found->activeInHierarchy();
+    }
+    static engine::Vector3 Scale(const std::string& name) {
+        engine::GameObject* found = nullptr;
+        engine::World::Get().ForEachGameObject([&](engine::GameObject* g) {
+            if (!found && g->name() == name) found = g;
+        });
+        return found->transform()->localScale();
+    }
+};
+
+constexpr float kPixel = 0.01f;
+
+struct WindowCase {
+    const char* name;
+    int width, height;
+    float keyPixels;  // a key's side on screen: the safe area's height over the divisor
+    bool extrasShown;
+    float extraScale;  // of the first extra (the second is mirrored)
+};
+
+// Desktop windows: the safe area is the whole window, so the key size and the bands follow it.
+const WindowCase kWindows[] = {
+    {"800 x 480", 800, 480, 48, false, 1},
+    {"1000 x 700", 1000, 700, 700.0f / 9, true, 0.5f},
+    {"1280 x 720", 1280, 720, 90, true, 0.5f},
+    {"1920 x 1080", 1920, 1080, 1080.0f / 7, true, 1},
+    {"narrow portrait 480 x 800", 480, 800, 80, false, 1},
+};
+
+TEST_F(CalculatorLayoutScene, KeysAndExtrasFollowTheWindow) {
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        StartValue(w.width, w.height);
+        ScreenBox eight = ScreenRect("DigitKey8"), nine = ScreenRect("DigitKey9"), zero = ScreenRect("ZeroKey");
+        ScreenBox doubleZero = ScreenRect("DoubleZeroKey");
+        EXPECT_NEAR(eight.width, w.keyPixels, kPixel);
+        EXPECT_NEAR(eight.height, w.keyPixels, kPixel);
+        EXPECT_NEAR(zero.width, w.keyPixels, kPixel);
+        // "00" spans the columns of "8" and "9" on the row of "0".
+        EXPECT_NEAR(doubleZero.xMin(), eight.xMin(), kPixel);
+        EXPECT_NEAR(doubleZero.xMax(), nine.xMax(), kPixel);
+        EXPECT_NEAR(doubleZero.yMin(), zero.yMin(), kPixel);
+        EXPECT_NEAR(doubleZero.yMax(), zero.yMax(), kPixel);
+        EXPECT_LT(doubleZero.yMax(), eight.yMin());
+
+        EXPECT_EQ(Active("WideScreenExtra1"), w.extrasShown);
+        EXPECT_EQ(Active("WideScreenExtra2"), w.extrasShown);
+        if (w.extrasShown) {
+            EXPECT_FLOAT_EQ(Scale("WideScreenExtra1").x, w.extraScale);
+            EXPECT_FLOAT_EQ(Scale("WideScreenExtra2").x, -w.extraScale);
+            EXPECT_FLOAT_EQ(Scale("WideScreenExtra2").y, w.extraScale);
+        }
+        SaveShot("value-" + std::to_string(w.width) + "x" + std::to_string(w.height));
+    }
+}
+
+TEST_F(CalculatorLayoutScene, RowsTakeTheContainerWidthInScreenPixels) {
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        StartValue(w.width, w.height);
+        ScreenBox container = ScreenRect("RowsContainer");
+        EXPECT_NEAR(ScreenRect("Row1").width, container.width, kPixel);
+        EXPECT_NEAR(ScreenRect("Row1").height, 150, kPixel);
+        ScreenBox field = ScreenRect("Row1Field1");
+        EXPECT_NEAR(field.width, (container.width - 86) / 5, kPixel);
+        EXPECT_NEAR(field.height, 40, kPixel);
+        EXPECT_NEAR(ScreenRect("Row1Caption1").height, 20, kPixel);
+        // The five fields end at the row's right edge, less its padding.
+        EXPECT_NEAR(ScreenRect("Row1Field5").xMax(), ScreenRect("Row1").xMax() - 6 * (w.height / 480.0f), kPixel);
+    }
+}
+
+TEST_F(CalculatorLayoutScene, PassRunsOnlyWhenTheWindowChanges) {
+    ValueCalculatorPanel* panel = StartValue(1280, 720);
+    EXPECT_EQ(panel->layoutPassCount(), 1);
+    Frame(5);
+    EXPECT_EQ(panel->layoutPassCount(), 1);
+    Resize(1281, 720);
+    EXPECT_EQ(panel->layoutPassCount(), 2);
+    Frame(3);
+    EXPECT_EQ(panel->layoutPassCount(), 2);
+    Resize(1281, 721);
+    EXPECT_EQ(panel->layoutPassCount(), 3);
+    panel->ForceLayout();
+    EXPECT_EQ(panel->layoutPassCount(), 4);
+}
+
+TEST_F(CalculatorLayoutScene, ExtrasGetTheirScenePlacementBackInTheWidestBand) {
+    StartValue(1920, 1080);
+    engine::Vector2 first = RectOf("WideScreenExtra1")->anchoredPosition();
+    engine::Vector2 second = RectOf("WideScreenExtra2")->anchoredPosition();
+    Resize(1280, 720);
+    EXPECT_FLOAT_EQ(Scale("WideScreenExtra1").x, 0.5f);
+    EXPECT_FLOAT_EQ(Scale("WideScreenExtra2").x, -0.5f);
+    EXPECT_TRUE(RectOf("WideScreenExtra2")->anchoredPosition().Equals({0, 0}));
+    Resize(800, 600);
+    EXPECT_FALSE(Active("WideScreenExtra1"));
+    Resize(1920, 1080);
+    EXPECT_TRUE(Active("WideScreenExtra1"));
+    for (const char* name : {"WideScreenExtra1", "WideScreenExtra2"}) {
+        engine::Vector3 s = Scale(name);
+        EXPECT_FLOAT_EQ(std::fabs(s.x), 1) << name;
+        EXPECT_FLOAT_EQ(s.y, 1) << name;
+        EXPECT_FLOAT_EQ(s.z, 1) << name;
+    }
+    EXPECT_FLOAT_EQ(Scale("WideScreenExtra2").x, -1);
+    EXPECT_TRUE(RectOf("WideScreenExtra1")->anchoredPosition().Equals(first));
+    EXPECT_TRUE(RectOf("WideScreenExtra2")->anchoredPosition().Equals(second));
+}
+
+TEST_F(CalculatorLayoutScene, RowsFollowAWindowResizedInTheSameFrame) {
+    StartValue(1280, 720);
+    Resize(1600, 900);
+    ScreenBox container = ScreenRect("RowsContainer");
+    EXPECT_NEAR(ScreenRect("Row1Field1").width, (container.width - 86) / 5, kPixel);
+    EXPECT_NEAR(ScreenRect("DigitKey8").width, 900.0f / 7, kPixel);  // wider than 1280: divisor 7
+}
+
+TEST_F(CalculatorLayoutScene, TierPanelLaysOutAlike) {
+    StartTier(1280, 720);
+    ScreenBox eight = ScreenRect("DigitKey8"), nine = ScreenRect("DigitKey9");
+    ScreenBox doubleZero = ScreenRect("DoubleZeroKey");
+    EXPECT_NEAR(eight.width, 90, kPixel);
+    EXPECT_NEAR(doubleZero.xMin(), eight.xMin(), kPixel);
+    EXPECT_NEAR(doubleZero.xMax(), nine.xMax(), kPixel);
+    EXPECT_NEAR(ScreenRect("Tier1Field1").height, 40, kPixel);
+    SaveShot("tier-1280x720");
+}
+
+} // namespace
+} // namespace mireholt
