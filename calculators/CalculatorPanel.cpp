@@ -36,6 +36,10 @@ engine::Rect CurrentSafeArea() {
 // listeners, the layout targets, the result texts' suffix anchors, the first field selected
 // (not activated), then a forced layout pass, every field normalised and a first recalculation.
 void CalculatorPanel::Start() {
+    if (!keypadGrid) LogError("the keypad grid is missing");
+    if (!rowsContainer || !rowsGrid) LogError("the rows container or the rows grid is missing");
+    for (size_t i = 0; i < resultTexts.size(); ++i)
+        if (!resultTexts[i]) LogError("result text " + std::to_string(i + 1) + " is missing");
     WireKeys();
     CollectFields();
     HookFieldEvents();
@@ -118,7 +122,7 @@ std::vector<engine::TMP_InputField*> CalculatorPanel::allFields() const {
     return out;
 }
 
-const std::vector<TextSuffixAnchor*> CalculatorPanel::suffixAnchors() const {
+std::vector<TextSuffixAnchor*> CalculatorPanel::suffixAnchors() const {
     std::vector<TextSuffixAnchor*> out;
     for (const auto& a : anchors_) out.push_back(a.get());
     return out;
@@ -133,7 +137,7 @@ std::vector<engine::TMP_InputField*> CalculatorPanel::FieldsNamed(const std::str
 }
 
 void CalculatorPanel::LogError(const std::string& message) const {
-    engine::Debug::LogError(TypeName() + " on " + name() + ": " + message);
+    engine::Debug::LogError(TypeName() + ": " + message, gameObject());
 }
 
 void CalculatorPanel::AppendText(const std::string& text) {

@@ -116,7 +116,8 @@ public:
     engine::TMP_InputField* selectedField() const { return selected_.get(); }
     // Every field of the rows, row by row, as collected at start.
     std::vector<engine::TMP_InputField*> allFields() const;
-    const std::vector<TextSuffixAnchor*> suffixAnchors() const;
+    // The result texts' anchors, in result order (none for a missing text).
+    std::vector<TextSuffixAnchor*> suffixAnchors() const;
     // Layout passes that did their work, and recalculations, since the panel was made (for
     // tests and diagnostics: both must happen only when something changed).
     int layoutPassCount() const { return layoutPasses_; }
