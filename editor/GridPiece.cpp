@@ -518,8 +518,10 @@ bool GridPiece::IsCovered() const {
     const Vector2Int own = isRegistered_ ? cell_ : CellOf();
     const CellList* list = ListAt({own.x, own.y + 1});
     if (!list) return false;
+    // A piece destroyed this frame still covers until it leaves the map at the end of the frame;
+    // it then refreshes this one itself.
     for (GridPiece* p : *list)
-        if (p != this && IsLivePiece(p) && IsCoveringLayer(p->gameObject()->layer())) return true;
+        if (p != this && IsCoveringLayer(p->gameObject()->layer())) return true;
     return false;
 }
 

@@ -101,7 +101,8 @@ public:
     // Shows the covered or the uncovered sprite (after Init, for pieces with an uncovered look);
     // on a change the definition follows and the owner rewrites the record.
     void RefreshSprite();
-    // The cell above holds another live piece on a layer that covers this piece's category.
+    // The cell above holds another piece (one destroyed this frame included) on a layer that
+    // covers this piece's category.
     bool IsCovered() const;
     // Front pieces are covered by layer 8 only; all others by layers 8, 9 and 11.
     bool IsCoveringLayer(int layer) const;
