@@ -139,6 +139,8 @@ struct LimitsCase {
     float bottomBar;            // the bottom marker's height above the view's bottom, pixels
 };
 
+void PrintTo(const LimitsCase& c, std::ostream* os) { *os << c.label; }
+
 class CameraLimitsTest : public CameraControllerTest, public testing::WithParamInterface<LimitsCase> {};
 
 // The view edges sit at ±size × aspect and ±size around the centre; an inset of n pixels is

@@ -1,0 +1,472 @@
+#include "editor/PlacementController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "editor/CustomSpriteCache.h"
+#include "editor/EditorNames.h"
+#include "editor/EditorPointer.h"
+#include "editor/GridPiece.h"
+#include "editor/PlacementUtility.h"
+#include "editor/UndoManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/ObjectQueries.h"
+#include "engine/core/ScriptableObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "saves/WorldSaveController.h"
+#include "shell/AssetCache.h"
+#include "shell/LegacyInput.h"
+
+namespace mireholt {
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kPhaseEnded = 3;
+constexpr int kPhaseCanceled = 4;
+// A single touch acts after this long, so that the first finger of a pinch places nothing.
+constexpr float kTouchHoldSeconds = 0.025f;
+constexpr int kPreviewSortingOrder = 20;
+// The ground strip's layer: never erased.
+constexpr int kGroundLayer = 13;
+
+const Color kPreviewColor(1, 1, 1, 0.5f);
+const Color kBlockedPreviewColor(1, 0, 0, 0.5f);
+const Color kHiddenPreviewColor(1, 1, 1, 0);
+const Color kItemLabelTextColor(0.88f, 0.88f, 0.88f, 0.95f);
+
+constexpr int kMinX = -39, kMaxX = 40, kMinY = -29, kMaxY = 30;
+
+bool Pending(const engine::Object* o) { return engine::Object::IsDestroyPending(o); }
+
+// Cells are whole numbers: shown without decimals, whatever the culture.
+std::string CellText(float v) { return std::to_string(engine::Mathf::RoundToInt(v)); }
+
+} // namespace
+
+const Color PlacementController::LabelBackgroundColor(0, 0, 0, 0.75f);
+const engine::TextMargins PlacementController::LabelTextMargin{0, 4, 12, 4};
+
+// --- set-up
+
+void PlacementController::Start() {
+    const std::string key(EditorNames::DefaultItemSpriteKey);
+    ItemDefinition::SpritePtr sprite = AssetCache::Load(key);
+    auto* item = engine::ScriptableObject::CreateInstance<ItemDefinition>();
+    if (ItemDefinition::IsLive(sprite)) {
+        item->SetName(sprite->name());
+    } else {
+        engine::Debug::LogWarning("PlacementController: the default item's sprite '" + key +
+                                      "' is missing; the tool starts with an item that shows nothing",
+                                  this);
+        item->SetName(key.substr(key.rfind('/') + 1));
+    }
+    item->SetSprite(sprite);
+    item->SetSortingOrder(7);
+    item->SetCategory(ItemCategory::Front);
+    SetSelectedItem(item);
+
+    if (EditorPointer::IsMobilePlatform() && EraseButton) {
+        EraseButton->gameObject()->SetActive(true);
+        EraseButton->onClick().AddListener([this] { OnEraseButton(); });
+    }
+    if (!CameraControl) {
+        if (engine::Camera* main = engine::Camera::main()) CameraControl = main->GetComponent<CameraController>();
+    }
+    if (!Owner) {
+        if (engine::GameObject* go = engine::GameObject::Find(EditorNames::WorldSaveControllerObjectName))
+            Owner = go->GetComponent<WorldSaveController>();
+    }
+    if (!AreaSelection) AreaSelection = engine::FindAnyObjectByType<AreaSelectionTool>();
+}
+
+// --- the frame
+
+// One frame of the tool, in this order: commit a stroke whose button was let go; follow the
+// erase button; stand still while another tool or panel holds the pointer (no preview); wait out
+// multi-touch and the touch hold; skip the pointer over the interface and the frame without an
+// item; show the preview on the pointer's cell (off the board: stop); test the cell; paint or
+// erase with the primary button, erase with the right one; pick on a middle release; show the
+// cell in the coordinate label.
+void PlacementController::Update() {
+    CommitOnRelease();
+
+    if (EraseButton) {
+        if (!EraseMode) {
+            EraseButton->SetInteractable(true);
+        } else if (EraseButton->interactable()) {
+            EraseMode = false;
+        }
+    }
+    UpdateItemLabel(false);
+
+    if (IsIdle()) {
+        if (Ghost) engine::Object::Destroy(Ghost.get());
+        return;
+    }
+    if (HandleMultiTouch()) return;
+    if (!TouchHeldLongEnough()) return;
+    if (IsPointerOverUi()) return;
+    ItemDefinition* item = CurrentItem.get();
+    if (!item) return;
+
+    if (!Ghost || Pending(Ghost.get())) {
+        engine::GameObject* ghost = engine::GameObject::New(std::string(PreviewObjectName));
+        Ghost = ghost;
+        GhostRenderer = ghost->AddComponent<engine::SpriteRenderer>();
+    }
+    StylePreview(kPreviewColor);
+    if (GhostRenderer) GhostRenderer->SetSprite(item->sprite());
+
+    Vector2 screen;
+    if (!TryGetPointerPosition(screen)) return;
+    engine::Camera* main = engine::Camera::main();
+    if (!main) return;
+    const Vector3 world = main->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    const float x = engine::Mathf::Round(world.x);
+    const float y = engine::Mathf::Round(world.y);
+    if (x > kMaxX || x < kMinX || y > kMaxY || y < kMinY) return;
+    const Vector3 cell(x, y, 0.0f);
+    Ghost->transform()->SetPosition(cell);
+
+    engine::RaycastHit2D hit;
+    IsBlocked = TryGetBlockingHit({x, y}, item->category(), hit);
+    StylePreview(IsBlocked ? kBlockedPreviewColor : kPreviewColor);
+
+    if (EditorPointer::IsPointerHeld()) {
+        if (EraseMode && hit.collider) {
+            if (!TryErase(hit, true)) return;
+        } else if (!IsBlocked && !EraseMode) {
+            ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, ResolveSprite(item));
+            engine::GameObject* piece = PlacementUtility::SpawnPlacedObject(transform(), cell, clone, Owner.get());
+            RecordChanges({PlacementChange(clone, piece->transform()->position(), false, true)}, true);
+        }
+    }
+    if (LegacyInput::GetMouseButton(1) && hit.collider) {
+        if (!TryErase(hit, false)) return;
+    }
+    if (LegacyInput::GetMouseButtonUp(2) && (!CameraControl || !CameraControl->MiddleDragged)) {
+        GridPiece* picked = PickPieceAt({x, y});
+        if (picked && picked->definition()) SetSelectedItem(PlacementUtility::CloneItemDefinition(picked->definition(), nullptr));
+    }
+    if (CoordinateLabel) CoordinateLabel->SetText(CellText(x + 40) + std::string(CoordinateSeparator) + CellText(y + 30));
+}
+
+bool PlacementController::IsIdle() const {
+    if (Hud && (Hud->MoveMode || Hud->StatisticsOpen || Hud->PauseMenuOpen)) return true;
+    if (Clipboard && Clipboard->Active) return true;
+    if (ShapeTool && ShapeTool->Active) return true;
+    return AreaSelection && AreaSelection->IsActive();
+}
+
+void PlacementController::StylePreview(const Color& color) {
+    if (!Ghost || !GhostRenderer) return;
+    GhostRenderer->SetColor(EditorPointer::IsMobilePlatform() ? kHiddenPreviewColor : color);
+    GhostRenderer->SetSortingOrder(kPreviewSortingOrder);
+}
+
+// A hit the rule accepts is recorded, then destroyed (it leaves the board at the end of the
+// frame). A collider without a piece is left alone and records nothing.
+bool PlacementController::TryErase(const engine::RaycastHit2D& hit, bool primary) {
+    engine::GameObject* target = hit.collider->gameObject();
+    const ItemCategory category = CurrentItem ? CurrentItem->category() : ItemCategory::Front;
+    if (!EraseRuleAccepts(category, target->layer())) return false;
+    if (!target->GetComponent<GridPiece>() || Pending(target)) return true;
+    RecordRemoval(target, primary);
+    engine::Object::Destroy(target);
+    return true;
+}
+
+// --- strokes
+
+void PlacementController::CommitOnRelease() {
+    if (!Undo) {
+        PendingPrimaryStep = PendingRightStep = false;
+        return;
+    }
+    if (PendingPrimaryStep && !EditorPointer::IsPointerHeld()) {
+        Undo->CommitStep();
+        PendingPrimaryStep = false;
+    }
+    if (PendingRightStep && !LegacyInput::GetMouseButton(1)) {
+        Undo->CommitStep();
+        PendingRightStep = false;
+    }
+}
+
+void PlacementController::CommitPendingStep() {
+    if (Undo) Undo->CommitStep();
+    PendingPrimaryStep = PendingRightStep = false;
+}
+
+void PlacementController::RevertPendingStep() {
+    if (Undo) Undo->RevertPendingStep();
+    PendingPrimaryStep = false;
+}
+
+void PlacementController::RecordRemoval(engine::GameObject* pieceObject, bool primary) {
+    auto* piece = pieceObject ? pieceObject->GetComponent<GridPiece>() : nullptr;
+    if (!piece) return;
+    RecordChanges({PlacementChange(piece->definition(), pieceObject->transform()->position(), true, false)}, primary);
+}
+
+void PlacementController::RecordChanges(const std::vector<PlacementChange>& changes, bool primary) {
+    if (Undo) Undo->RecordChanges(changes);
+    (primary ? PendingPrimaryStep : PendingRightStep) = true;
+}
+
+// --- touch
+
+int PlacementController::CountActiveTouches() { return EditorPointer::CountActiveTouches(); }
+
+void PlacementController::ResetTouchHold() {
+    HeldTouchId = -1;
+    HeldTouchStart = 0.0f;
+}
+
+bool PlacementController::HandleMultiTouch() {
+    const int active = CountActiveTouches();
+    if (active >= 2) {
+        MultiTouchActive = true;
+        ResetTouchHold();
+        if (PendingPrimaryStep && Undo) RevertPendingStep();
+        return true;
+    }
+    if (MultiTouchActive) {
+        if (active == 1) return true;
+        MultiTouchActive = false;
+        ResetTouchHold();
+    }
+    return false;
+}
+
+bool PlacementController::TouchHeldLongEnough() {
+    if (LegacyInput::TouchCount() <= 0) {
+        ResetTouchHold();
+        return true;
+    }
+    const LegacyTouch first = LegacyInput::GetTouch(0);
+    if (first.Phase == kPhaseEnded || first.Phase == kPhaseCanceled) {
+        ResetTouchHold();
+        return false;
+    }
+    const float now = engine::Time::unscaledTime();
+    if (first.FingerId != HeldTouchId) {
+        HeldTouchId = first.FingerId;
+        HeldTouchStart = now;
+    }
+    return now - HeldTouchStart >= kTouchHoldSeconds;
+}
+
+// --- pointer and board queries
+
+bool PlacementController::TryGetPointerPosition(Vector2& screenPosition) {
+    return EditorPointer::TryGetPointerPosition(screenPosition);
+}
+
+bool PlacementController::IsPointerOverUi() { return EditorPointer::IsPointerOverUi(); }
+
+int32_t PlacementController::GetBlockMask(ItemCategory category) const {
+    switch (category) {
+        case ItemCategory::Front: return FrontMask;
+        case ItemCategory::Back: return BackMask;
+        case ItemCategory::Middle: return MiddleMask;
+        case ItemCategory::Overlay: return OverlayMask;
+        default: return DetailMask;
+    }
+}
+
+bool PlacementController::TryGetBlockingHit(Vector2 position, ItemCategory category, engine::RaycastHit2D& hit) {
+    const int mask = GetBlockMask(category);
+    hit = engine::Physics2D::Raycast(position, Vector2(0, 0), engine::Mathf::Infinity, mask);
+    if (!hit.collider || !Pending(hit.collider->gameObject())) return hit.collider != nullptr;
+    // The first answer is on its way out this frame: the next one at the point counts instead.
+    for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(position, mask)) {
+        if (Pending(c->gameObject())) continue;
+        hit = engine::RaycastHit2D{};
+        hit.collider = c;
+        hit.point = position;
+        hit.transform = c->transform();
+        return true;
+    }
+    hit = engine::RaycastHit2D{};
+    return false;
+}
+
+bool PlacementController::IsCellBlocked(Vector2 position, ItemCategory category) {
+    engine::RaycastHit2D hit;
+    return TryGetBlockingHit(position, category, hit);
+}
+
+bool PlacementController::EraseRuleAccepts(ItemCategory category, int layer) {
+    const int expected = ItemCategories::Layer(category);
+    if (layer == kGroundLayer) return false;
+    return layer == expected || (expected == 8 && layer == 9) || (expected == 9 && layer == 8);
+}
+
+int PlacementController::CategoryPickRank(ItemCategory category) { return ItemCategories::PickRank(category); }
+
+int PlacementController::GetPickPriority(GridPiece* piece) {
+    const ItemDefinition* d = piece->definition();
+    engine::SpriteRenderer* r = piece->GetRenderer();
+    return CategoryPickRank(d ? d->category() : ItemCategory::Front) + (r ? r->sortingOrder() : 0);
+}
+
+GridPiece* PlacementController::PickPieceAt(Vector2 position) {
+    GridPiece* best = nullptr;
+    int bestPriority = std::numeric_limits<int>::min();
+    for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(position)) {
+        if (!c || Pending(c->gameObject())) continue;
+        auto* piece = c->GetComponent<GridPiece>();
+        if (!piece || !piece->definition()) continue;
+        const int priority = GetPickPriority(piece);
+        if (priority > bestPriority) {
+            best = piece;
+            bestPriority = priority;
+        }
+    }
+    return best;
+}
+
+// --- single items
+
+engine::GameObject* PlacementController::PlaceAt(ItemDefinition* item, Vector3 position) {
+    ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, ResolveSprite(item));
+    return PlacementUtility::SpawnPlacedObject(transform(), position, clone, Owner.get());
+}
+
+void PlacementController::RemoveAt(ItemDefinition* item, Vector3 position) {
+    if (!item) return;
+    GridPiece* piece = nullptr;
+    if (GridPiece::FindByName(position, item->name(), item->category(), piece)) engine::Object::Destroy(piece->gameObject());
+}
+
+ItemDefinition::SpritePtr PlacementController::ResolveSprite(ItemDefinition* item) {
+    if (!item) return nullptr;
+    const std::string& name = item->name();
+    if (!name.starts_with(EditorNames::CustomImagePrefix)) return item->sprite();
+    if (item->mainPng() && !item->mainPng()->empty()) {
+        ItemDefinition::SpritePtr s = CustomSpriteCache::GetSprite(name, item->mainPng());
+        if (ItemDefinition::IsLive(s)) return s;
+    }
+    WorldSaveController* owner = Owner.get();
+    const SaveData* data = owner ? owner->data().get() : nullptr;
+    if (!data || !data->CustomImages) return item->sprite();
+    for (const auto& entry : *data->CustomImages) {
+        if (!entry || entry->Name != name) continue;
+        if (entry->Png && !entry->Png->empty()) {
+            ItemDefinition::SpritePtr s = CustomSpriteCache::GetSprite(entry->Name, entry->Png);
+            if (ItemDefinition::IsLive(s)) return s;
+        }
+        break;
+    }
+    if (ItemDefinition::IsLive(item->sprite())) return item->sprite();
+    return AssetCache::Load(EditorNames::CustomImageFallbackSpriteKey);
+}
+
+// --- item choice and labels
+
+void PlacementController::SetSelectedItem(ItemDefinition* item) {
+    CurrentItem = item;
+    if (item) EraseMode = false;
+    UpdateItemLabel(true);
+}
+
+void PlacementController::OnEraseButton() {
+    EraseMode = true;
+    if (EraseButton) EraseButton->SetInteractable(false);
+    UpdateItemLabel(false);
+}
+
+std::string PlacementController::ItemLabelTextNow() const {
+    if (EraseMode) return std::string(EraseModeLabelText);
+    if (CurrentItem) return CurrentItem->name();
+    return std::string(NoItemLabelText);
+}
+
+void PlacementController::UpdateItemLabel(bool force) {
+    EnsureItemLabel();
+    if (!ItemLabel) return;
+    const std::string text = ItemLabelTextNow();
+    if (!force && CurrentItem.get() == LabelItem.get() && EraseMode == LabelErase && text == LabelText) return;
+    ItemLabel->SetText(text);
+    SizeItemLabelBox(text);
+    LabelItem = CurrentItem;
+    LabelErase = EraseMode;
+    LabelText = text;
+}
+
+void PlacementController::SizeItemLabelBox(const std::string& text) {
+    if (!ItemLabel || !ItemLabelBackground) return;
+    const Vector2 size = ItemLabel->GetPreferredValues(text);
+    ItemLabelBackground->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal,
+                                                   engine::Mathf::Clamp(size.x + 10.0f, 42.0f, 520.0f));
+    ItemLabelBackground->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
+                                                   engine::Mathf::Max(28.0f, size.y + 8.0f));
+}
+
+void PlacementController::FitItemLabel(const std::string& text) { SizeItemLabelBox(text); }
+
+// The label is styled once, when it is found or made.
+void PlacementController::EnsureItemLabel() {
+    if (ItemLabel || !CoordinateLabel) return;
+    engine::Transform* coordinate = CoordinateLabel->transform();
+    engine::Transform* parent = coordinate->parent();
+    if (parent && dynamic_cast<engine::RectTransform*>(parent->parent())) {
+        if (engine::Transform* panel = parent->parent()->Find(ItemLabelPanelName)) {
+            if (auto* text = panel->gameObject()->GetComponentInChildren<engine::TMP_Text>(true)) {
+                ItemLabel = text;
+                StyleItemLabel();
+                return;
+            }
+        }
+    }
+    engine::GameObject* clone = engine::Instantiate(CoordinateLabel->gameObject(), parent, false);
+    clone->SetName(std::string(ItemLabelObjectName));
+    ItemLabel = clone->GetComponent<engine::TMP_Text>();
+    auto* cloneRect = dynamic_cast<engine::RectTransform*>(clone->transform());
+    auto* coordinateRect = dynamic_cast<engine::RectTransform*>(coordinate);
+    if (cloneRect && coordinateRect) {
+        cloneRect->SetAnchorMin(coordinateRect->anchorMin());
+        cloneRect->SetAnchorMax(coordinateRect->anchorMax());
+        cloneRect->SetPivot(coordinateRect->pivot());
+        cloneRect->SetAnchoredPosition(coordinateRect->anchoredPosition() - Vector2(160.0f, 0.0f));
+        cloneRect->SetSizeDelta({300.0f, coordinateRect->sizeDelta().y});
+    }
+    StyleItemLabel();
+}
+
+void PlacementController::StyleItemLabel() {
+    if (!ItemLabel) return;
+    engine::TMP_Text& label = *ItemLabel;
+    auto* own = dynamic_cast<engine::RectTransform*>(label.transform());
+    auto* box = dynamic_cast<engine::RectTransform*>(label.transform()->parent());
+    if (!box) box = own;
+    if (box) {
+        ItemLabelBackground = box;
+        engine::Image* image = box->GetComponent<engine::Image>();
+        if (!image) image = box->gameObject()->AddComponent<engine::Image>();
+        image->SetColor(LabelBackgroundColor);
+        image->SetRaycastTarget(false);
+        ItemLabelBackgroundImage = image;
+    }
+    if (own && own != box) own->SetLayout({0, 0}, {1, 1}, own->pivot(), {0, 0}, {0, 0});
+    label.SetFontSize(std::min(label.fontSize(), 20.0f));
+    label.SetEnableAutoSizing(true);
+    label.SetFontSizeMin(12.0f);
+    label.SetFontSizeMax(20.0f);
+    label.SetOverflowMode(engine::TextOverflowModes::Ellipsis);
+    label.SetColor(kItemLabelTextColor);
+    label.SetAlignment(engine::TextAlignmentOptions::Right);
+    label.SetMargin(LabelTextMargin);
+    label.SetRaycastTarget(false);
+}
+
+} // namespace mireholt
