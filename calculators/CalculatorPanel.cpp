@@ -52,6 +52,11 @@ void CalculatorPanel::Start() {
     Recalculate();
 }
 
+void CalculatorPanel::OnEnable() {
+    // The first showing waits for Start, which runs the first pass.
+    if (layoutApplied_) ForceLayout();
+}
+
 void CalculatorPanel::Update() {
     ApplyResponsiveLayout(false);
     OnKeyboardInput();

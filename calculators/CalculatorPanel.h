@@ -57,6 +57,9 @@ public:
     CalculatorPanel(const CalculatorPanel&) = delete;
 
     void Start() override;
+    // Shown again (its tab reopened): a forced layout pass, since the page may have been resized
+    // while it was hidden.
+    void OnEnable() override;
     // The layout check, then the physical keys.
     void Update() override;
 

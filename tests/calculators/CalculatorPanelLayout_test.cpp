@@ -110,6 +110,15 @@ TEST_F(CalculatorLayoutScene, PassRunsOnlyWhenTheWindowChanges) {
     EXPECT_EQ(panel->layoutPassCount(), 3);
     panel->ForceLayout();
     EXPECT_EQ(panel->layoutPassCount(), 4);
+    // Its tab hidden and shown again: one forced pass.
+    Object("Tab3Panel")->SetActive(false);
+    Frame();
+    engine::World::Get().ForEachGameObject([](engine::GameObject* g) {
+        if (g->name() == "Tab3Panel") g->SetActive(true);
+    });
+    EXPECT_EQ(panel->layoutPassCount(), 5);
+    Frame(2);
+    EXPECT_EQ(panel->layoutPassCount(), 5);
 }
 
 TEST_F(CalculatorLayoutScene, ExtrasGetTheirScenePlacementBackInTheWidestBand) {
