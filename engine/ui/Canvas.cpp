@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIStructure.h"
 
 namespace engine {
 namespace {
@@ -28,9 +29,22 @@ Canvas::Canvas(const Canvas& o)
       planeDistance_(o.planeDistance_),
       worldCamera_(o.worldCamera_) {}
 
+void Canvas::SetSortingOrder(int order) {
+    if (order == sortingOrder_) return;
+    sortingOrder_ = order;
+    UIStructure::Changed();
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+    if (value == overrideSorting_) return;
+    overrideSorting_ = value;
+    UIStructure::Changed();
+}
+
 void Canvas::SetRenderMode(RenderMode mode) {
     if (mode == renderMode_) return;
     renderMode_ = mode;
+    UIStructure::Changed();
     UpdateRootRect();
     NotifyHierarchy();
 }
@@ -78,11 +92,13 @@ void Canvas::OnEnable() {
     auto& reg = Registry();
     std::erase_if(reg, [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
     reg.emplace_back(this);
+    UIStructure::Changed();
     UpdateRootRect();
     NotifyHierarchy();
 }
 
 void Canvas::OnDisable() {
+    UIStructure::Changed();
     std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
     NotifyHierarchy();
 }

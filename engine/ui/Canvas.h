@@ -24,10 +24,10 @@ public:
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode);
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
     // A nested canvas draws by its own sorting order instead of inside its parent's.
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value);
     // UI units to screen pixels; set by a CanvasScaler on a root canvas, 1 otherwise.
     float scaleFactor() const { return scaleFactor_; }
     void SetScaleFactor(float value);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIStructure.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ void CanvasGroup::SetIgnoreParentGroups(bool v) {
 bool CanvasGroup::IsRaycastLocationValid(Vector2, const Camera*) const { return blocksRaycasts_; }
 
 void CanvasGroup::Notify() {
+    UIStructure::Changed();
     if (!gameObject()) return;
     for (UIBehaviour* b : gameObject()->GetComponentsInChildren<UIBehaviour>(true)) b->OnCanvasGroupChanged();
 }

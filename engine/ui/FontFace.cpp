@@ -83,7 +83,6 @@ bool FontFace::Place(int w, int h, int& page, int& x, int& y) {
         tex->SetFilterMode(FilterMode::Point);
         tex->SetName("Glyph atlas " + std::to_string(pixelSize_) + " px");
         pages_.push_back(std::move(tex));
-        pageDirty_.push_back(true);
         shelfX_ = shelfY_ = shelfHeight_ = 0;
     }
     page = static_cast<int>(pages_.size()) - 1;
@@ -128,7 +127,6 @@ bool FontFace::Rasterise(char32_t c) {
                         data[o] = data[o + 1] = data[o + 2] = 255;
                         data[o + 3] = alphaAt(l + x, t + y);
                     }
-                pageDirty_[static_cast<size_t>(page)] = true;
                 g.page = page;
                 g.sx = px;
                 g.sy = py;
@@ -149,14 +147,6 @@ bool FontFace::Rasterise(char32_t c) {
     if (argb && argb != s) SDL_FreeSurface(argb);
     SDL_FreeSurface(s);
     return placed;
-}
-
-void FontFace::ApplyPages() {
-    for (size_t i = 0; i < pages_.size(); ++i)
-        if (pageDirty_[i]) {
-            pages_[i]->Apply();
-            pageDirty_[i] = false;
-        }
 }
 
 } // namespace engine

@@ -12,10 +12,10 @@ namespace engine {
 
 class Texture2D;
 
-// One font at one pixel size: metrics for layout and an atlas of rasterised glyphs that the UI
-// draws from. Glyphs are rasterised white (coverage in alpha) the first time a mesh needs them;
-// atlas pages are Texture2D, uploaded again by the renderer when a page gained glyphs.
-// Without a usable font file the metrics are synthesised and nothing is drawn.
+// One font at one pixel size: metrics for layout and an atlas of rasterised glyphs that texts
+// compose their pictures from. Glyphs are rasterised white (coverage in alpha) the first time a
+// text needs them, once per size. Without a usable font file the metrics are synthesised and
+// nothing is drawn.
 class FontFace {
 public:
     struct Glyph {
@@ -48,9 +48,8 @@ public:
     int Kerning(char32_t previous, char32_t current);
     // Makes sure the glyph is in the atlas; false when it has no pixels.
     bool Rasterise(char32_t c);
+    // Atlas pages, rows top first.
     const std::vector<std::shared_ptr<Texture2D>>& pages() const { return pages_; }
-    // Applies pages that gained glyphs, so that the renderer uploads them.
-    void ApplyPages();
 
 private:
     Glyph& Slot(char32_t c);
@@ -64,7 +63,6 @@ private:
     std::unordered_map<char32_t, Glyph> others_;
     std::unordered_map<uint64_t, int> kerning_;
     std::vector<std::shared_ptr<Texture2D>> pages_;
-    std::vector<bool> pageDirty_;
     // Shelf packing in the last page.
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

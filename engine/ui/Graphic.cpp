@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/ui/UIStructure.h"
 
 namespace engine {
 
@@ -115,23 +116,53 @@ void Graphic::Rebuild(CanvasUpdate stage) {
     UpdateGeometry();
 }
 
-void Graphic::Draw(UIDrawContext& ctx, const Color& tint) {
+const std::array<Vector3, 4>& Graphic::worldCorners() const {
     RectTransform* rt = rectTransform();
-    if (!rt) return;
-    ctx.FillQuad(rt->GetWorldCorners(), color_ * MaterialColor() * tint);
+    if (!rt) {
+        corners_ = {};
+        cornersOf_ = nullptr;
+        return corners_;
+    }
+    unsigned long long pose = rt->poseVersion();
+    Rect r = rt->rect();
+    if (cornersOf_ != rt || cornersPose_ != pose || !(cornersRect_ == r)) {
+        corners_ = rt->GetWorldCorners();
+        cornersOf_ = rt;
+        cornersPose_ = pose;
+        cornersRect_ = r;
+    }
+    return corners_;
+}
+
+void Graphic::Draw(UIDrawContext& ctx, const Color& tint) {
+    if (!rectTransform()) return;
+    ctx.FillQuad(worldCorners(), color_ * MaterialColor() * tint);
 }
 
 void Graphic::Awake() {
     if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
 }
 
-void Graphic::OnEnable() { SetAllDirty(); }
+void Graphic::SetMaskable(bool v) {
+    if (v == maskable_) return;
+    maskable_ = v;
+    UIStructure::Changed();
+}
+
+void Graphic::OnEnable() {
+    UIStructure::Changed();
+    SetAllDirty();
+}
 
 void Graphic::OnDisable() {
+    UIStructure::Changed();
     if (gameObject()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
-void Graphic::OnDestroy() { CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this); }
+void Graphic::OnDestroy() {
+    UIStructure::Changed();
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+}
 
 void Graphic::OnRectTransformDimensionsChange() {
     if (!gameObject() || !gameObject()->activeInHierarchy()) return;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -32,7 +33,7 @@ public:
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }
     // Clipped by RectMask2D and Mask above it.
     bool maskable() const { return maskable_; }
-    void SetMaskable(bool v) { maskable_ = v; }
+    void SetMaskable(bool v);
     // Shared; null draws with plain white.
     const std::shared_ptr<Material>& material() const { return material_; }
     void SetMaterial(std::shared_ptr<Material> m);
@@ -64,6 +65,9 @@ public:
     void Rebuild(CanvasUpdate stage) override;
     // Draws the graphic; `tint` is everything multiplied onto `color` but the material.
     virtual void Draw(UIDrawContext& ctx, const Color& tint);
+    // The rect's world corners (lower left, upper left, upper right, lower right), remembered
+    // until the transform, an ancestor or the rect changes.
+    const std::array<Vector3, 4>& worldCorners() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -91,6 +95,10 @@ private:
     bool verticesDirty_ = true;
     int depth_ = -1;
     long long drawnInPass_ = -1;
+    mutable const Transform* cornersOf_ = nullptr;
+    mutable unsigned long long cornersPose_ = 0;
+    mutable Rect cornersRect_;
+    mutable std::array<Vector3, 4> corners_{};
 };
 
 } // namespace engine

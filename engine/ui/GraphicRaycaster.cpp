@@ -7,16 +7,17 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UIStructure.h"
 
 namespace engine {
 namespace {
 // The canvas's own graphics in drawing order; nested canvases keep theirs.
-void Collect(Transform* t, const Canvas* canvas, std::vector<Graphic*>& out) {
+void Collect(Transform* t, const Canvas* canvas, std::vector<Ref<Graphic>>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     if (Canvas* c = go->GetComponent<Canvas>(); c && c != canvas && c->enabled()) return;
     for (const auto& comp : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get())) out.push_back(g);
+        if (auto* g = dynamic_cast<Graphic*>(comp.get())) out.emplace_back(g);
     for (Transform* k : t->children()) Collect(k, canvas, out);
 }
 } // namespace
@@ -36,14 +37,28 @@ int GraphicRaycaster::renderOrderPriority() const {
 void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) {
     Canvas* c = canvas();
     if (!c || !c->isActiveAndEnabled()) return;
-    std::vector<Graphic*> graphics;
-    Collect(transform(), c, graphics);
+    if (graphicsVersion_ != UIStructure::version()) {
+        graphics_.clear();
+        Collect(transform(), c, graphics_);
+        graphicsVersion_ = UIStructure::version();
+    }
     Vector2 pos = eventData.position;
     std::vector<RaycastResult> hits;
-    for (Graphic* g : graphics) {
-        if (!g->raycastTarget() || !g->isActiveAndEnabled() || g->depth() == -1 || g->canvasRenderer().cull()) continue;
+    for (const auto& ref : graphics_) {
+        Graphic* g = ref.get();
+        if (!g || !g->raycastTarget() || g->depth() == -1 || g->canvasRenderer().cull()) continue;
         RectTransform* rt = g->rectTransform();
-        if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(rt, pos, nullptr)) continue;
+        if (!rt) continue;
+        const auto& q = g->worldCorners();
+        if (q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y && q[0].z == q[2].z) {
+            // Upright (or mirrored) and flat: a box test is enough.
+            float x0 = std::min(q[0].x, q[2].x), x1 = std::max(q[0].x, q[2].x);
+            float y0 = std::min(q[0].y, q[2].y), y1 = std::max(q[0].y, q[2].y);
+            if (pos.x < x0 || pos.x > x1 || pos.y < y0 || pos.y > y1) continue;
+        } else if (!RectTransformUtility::RectangleContainsScreenPoint(rt, pos, nullptr)) {
+            continue;
+        }
+        if (!g->isActiveAndEnabled()) continue;
         if (ignoreReversedGraphics_ && Vector3::Dot(g->transform()->rotation() * Vector3(0, 0, 1), Vector3(0, 0, 1)) <= 0)
             continue;
         if (!g->Raycast(pos, nullptr)) continue;

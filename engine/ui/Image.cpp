@@ -137,7 +137,7 @@ void Image::Draw(UIDrawContext& ctx, const Color& tint) {
     Color c = color() * MaterialColor() * tint;
     const Sprite* s = LiveSprite();
     if (!s) {
-        ctx.FillQuad(Corners(*rt, rt->rect()), c);
+        ctx.FillQuad(worldCorners(), c);
         return;
     }
     const auto& texture = s->texture();

@@ -2,10 +2,19 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UIStructure.h"
 
 namespace engine {
 
 Graphic* Mask::graphic() const { return gameObject() ? GetComponent<Graphic>() : nullptr; }
+
+void Mask::SetShowMaskGraphic(bool v) {
+    showMaskGraphic_ = v;
+    UIStructure::Changed();
+}
+
+void Mask::OnEnable() { UIStructure::Changed(); }
+void Mask::OnDisable() { UIStructure::Changed(); }
 
 bool Mask::MaskEnabled() const { return IsActive() && graphic(); }
 

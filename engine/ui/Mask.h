@@ -15,12 +15,14 @@ public:
     Mask(const Mask&) = default;
 
     bool showMaskGraphic() const { return showMaskGraphic_; }
-    void SetShowMaskGraphic(bool v) { showMaskGraphic_ = v; }
+    void SetShowMaskGraphic(bool v);
     Graphic* graphic() const;
     // Enabled, active and with a graphic to mask by.
     bool MaskEnabled() const;
 
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
+    void OnEnable() override;
+    void OnDisable() override;
     std::string TypeName() const override { return "Mask"; }
 
 private:

@@ -24,6 +24,8 @@ public:
     }
 
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
+    void OnEnable() override;
+    void OnDisable() override;
     std::string TypeName() const override { return "RectMask2D"; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UIStructure.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ RectTransform::RectTransform(const RectTransform& o)
       rect_(o.rect_),
       syncedPosition_(o.syncedPosition_) {}
 
-RectTransform* UIBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* UIBehaviour::AsRect(Transform* t) { return dynamic_cast<RectTransform*>(t); }
 
 Rect RectTransform::parentRect() const {
     if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect_;
@@ -67,6 +68,7 @@ void RectTransform::OnTransformChanged() {
 }
 
 void RectTransform::OnParentChanged() {
+    UIStructure::Changed();
     if (!gameObject()) return;
     Vector3 lp = localPosition();
     // A changed local position means the world position was kept; otherwise the local values are.
@@ -80,6 +82,7 @@ void RectTransform::OnParentChanged() {
 }
 
 void RectTransform::OnChildrenChanged() {
+    UIStructure::Changed();
     if (!gameObject()) return;
     std::vector<UIBehaviour*> listeners;
     for (const auto& c : gameObject()->components())

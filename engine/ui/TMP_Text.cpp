@@ -111,10 +111,22 @@ void TMP_Text::SetMargin(TextMargins m) {
     Changed();
 }
 
+const TMP_Text::Frame& TMP_Text::WorldFrame() const {
+    RectTransform* rt = rectTransform();
+    if (rt && (frameOf_ != rt || framePose_ != rt->poseVersion())) {
+        frame_.origin = rt->TransformPoint(Vector3());
+        frame_.x = rt->TransformVector(Vector3(1, 0, 0));
+        frame_.y = rt->TransformVector(Vector3(0, 1, 0));
+        frameOf_ = rt;
+        framePose_ = rt->poseVersion();
+    }
+    return frame_;
+}
+
 float TMP_Text::PixelsPerUnit() const {
     RectTransform* rt = rectTransform();
     if (!rt) return 1.0f;
-    float s = rt->TransformVector(Vector3(0, 1, 0)).magnitude();
+    float s = WorldFrame().y.magnitude();
     return std::isfinite(s) && s > 1e-6f ? s : 1.0f;
 }
 
@@ -190,6 +202,7 @@ void TMP_Text::Generate(float ppu) {
     fontSize_ = autoSize_ ? mesh_.fontSize : fontSizeBase_;
     if (RectTransform* rt = rectTransform()) meshRect_ = rt->rect();
     meshValid_ = true;
+    bitmapValid_ = false;
 }
 
 void TMP_Text::UpdateGeometry() {
@@ -281,17 +294,84 @@ Bounds TMP_Text::textBounds() const {
     return b;
 }
 
+void TMP_Text::ComposeBitmap() {
+    bitmapValid_ = true;
+    if (mesh_.chars.empty() || !mesh_.face || !mesh_.face->drawable()) {
+        bitmap_.reset();
+        return;
+    }
+    FontFace& face = *mesh_.face;
+    const float ppu = mesh_.pixelsPerUnit;
+    struct Placed {
+        int x, y;
+        const FontFace::Glyph* g;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(mesh_.chars.size());
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    // Whole pixels: each line starts on a pixel and glyphs step by whole advances.
+    for (const auto& line : mesh_.lines) {
+        int lineX = static_cast<int>(std::floor(line.x * ppu + 0.5f));
+        int baseY = static_cast<int>(std::floor(-line.baseline * ppu + 0.5f));
+        for (int i = line.firstChar; i < line.endChar; ++i) {
+            const auto& ch = mesh_.chars[static_cast<size_t>(i)];
+            if (!ch.visible || !face.Rasterise(ch.code)) continue;
+            const FontFace::Glyph& g = face.GetGlyph(ch.code);
+            int x = lineX + static_cast<int>(std::floor((ch.x - line.x) * ppu + 0.5f)) + g.offsetX;
+            int y = baseY - g.offsetTop;
+            placed.push_back({x, y, &g});
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x + g.sw);
+            y1 = std::max(y1, y + g.sh);
+        }
+    }
+    if (placed.empty()) {
+        bitmap_.reset();
+        return;
+    }
+    // A text larger than a texture may be is cut at the texture's size.
+    int w = std::min(x1 - x0, 8192), h = std::min(y1 - y0, 8192);
+    if (bitmap_ && bitmap_->width() == w && bitmap_->height() == h) {
+        auto data = bitmap_->rawTextureData();
+        std::fill(data.begin(), data.end(), uint8_t{0});
+    } else {
+        bitmap_ = Texture2D::Create(w, h, TextureFormat::RGBA32);
+        bitmap_->SetFilterMode(FilterMode::Point);
+    }
+    auto dst = bitmap_->rawTextureData();
+    for (const auto& p : placed) {
+        const auto& page = face.pages()[static_cast<size_t>(p.g->page)];
+        const auto& src = page->GetRawTextureData();
+        int pw = page->width();
+        for (int r = 0; r < p.g->sh; ++r) {
+            int ty = p.y - y0 + r;
+            if (ty < 0 || ty >= h) continue;
+            for (int c = 0; c < p.g->sw; ++c) {
+                int tx = p.x - x0 + c;
+                if (tx < 0 || tx >= w) continue;
+                uint8_t a = src[(static_cast<size_t>(p.g->sy + r) * static_cast<size_t>(pw) + static_cast<size_t>(p.g->sx + c)) * 4 + 3];
+                size_t o = (static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)) * 4;
+                dst[o] = dst[o + 1] = dst[o + 2] = 255;
+                dst[o + 3] = std::max(dst[o + 3], a);
+            }
+        }
+    }
+    bitmap_->Apply();
+    bitmapLeft_ = x0;
+    bitmapTop_ = y0;
+}
+
 void TMP_Text::Draw(UIDrawContext& ctx, const Color& tint) {
     RectTransform* rt = rectTransform();
     if (!rt) return;
     UpdateGeometry();
-    if (mesh_.chars.empty() || !mesh_.face || !mesh_.face->drawable()) return;
-    Color32 k(color() * MaterialColor() * tint);
-    if (k.a == 0) return;
-    FontFace& face = *mesh_.face;
-    for (const auto& ch : mesh_.chars)
-        if (ch.visible) face.Rasterise(ch.code);
-    face.ApplyPages();
+    if (!bitmapValid_) ComposeBitmap();
+    if (!bitmap_) return;
+    Color k = color() * MaterialColor() * tint;
+    if (k.a <= 0.0f) return;
+    SDL_Texture* tex = ctx.Texture(bitmap_);
+    if (!tex) return;
 
     std::optional<Rect> outer = ctx.clip();
     if (overflow_ == TextOverflowModes::Masking) {
@@ -303,69 +383,21 @@ void TMP_Text::Draw(UIDrawContext& ctx, const Color& tint) {
         }
         ctx.SetClip(box);
     }
-
     const float ppu = mesh_.pixelsPerUnit;
     Vector2 origin = layoutOrigin();
-    Vector3 o = rt->TransformPoint(Vector3(origin.x, origin.y, 0));
-    Vector3 ax = rt->TransformVector(Vector3(1, 0, 0));
-    Vector3 ay = rt->TransformVector(Vector3(0, 1, 0));
-    bool exact = ax.y == 0 && ay.x == 0 && ax.z == 0 && ay.z == 0 && std::fabs(ax.x - ppu) < 1e-3f &&
-                 std::fabs(ay.y - ppu) < 1e-3f;
-    const auto& pages = face.pages();
-    std::vector<SDL_Texture*> textures(pages.size(), nullptr);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        textures[i] = ctx.Texture(pages[i]);
-        if (exact && textures[i]) {
-            SDL_SetTextureColorMod(textures[i], k.r, k.g, k.b);
-            SDL_SetTextureAlphaMod(textures[i], k.a);
-        }
-    }
+    const Frame& f = WorldFrame();
+    Vector3 ax = f.x, ay = f.y;
+    Vector3 o = f.origin + ax * origin.x + ay * origin.y;
+    bool exact = ax.y == 0 && ay.x == 0 && std::fabs(ax.x - ppu) < 1e-3f && std::fabs(ay.y - ppu) < 1e-3f;
     if (exact) {
-        // Whole pixels: each line starts on a pixel and glyphs step by whole advances.
-        for (const auto& line : mesh_.lines) {
-            float lineX = std::floor(o.x + line.x * ppu + 0.5f);
-            float baseY = std::floor(ctx.ToRendererY(o.y + line.baseline * ppu) + 0.5f);
-            for (int i = line.firstChar; i < line.endChar; ++i) {
-                const auto& ch = mesh_.chars[static_cast<size_t>(i)];
-                if (!ch.visible) continue;
-                const FontFace::Glyph& g = face.GetGlyph(ch.code);
-                if (g.page < 0 || !textures[static_cast<size_t>(g.page)]) continue;
-                SDL_Rect src{g.sx, g.sy, g.sw, g.sh};
-                SDL_FRect dst{lineX + std::floor((ch.x - line.x) * ppu + 0.5f) + static_cast<float>(g.offsetX),
-                              baseY - static_cast<float>(g.offsetTop), static_cast<float>(g.sw), static_cast<float>(g.sh)};
-                SDL_RenderCopyF(ctx.renderer(), textures[static_cast<size_t>(g.page)], &src, &dst);
-            }
-        }
+        int x = static_cast<int>(std::floor(o.x + 0.5f)) + bitmapLeft_;
+        int y = static_cast<int>(std::floor(ctx.ToRendererY(o.y) + 0.5f)) + bitmapTop_;
+        ctx.CopyAt(tex, x, y, bitmap_->width(), bitmap_->height(), k);
     } else {
-        std::vector<std::vector<SDL_Vertex>> verts(pages.size());
-        std::vector<std::vector<int>> indices(pages.size());
-        SDL_Color col{k.r, k.g, k.b, k.a};
-        for (const auto& ch : mesh_.chars) {
-            if (!ch.visible) continue;
-            const FontFace::Glyph& g = face.GetGlyph(ch.code);
-            if (g.page < 0) continue;
-            const auto& line = mesh_.lines[static_cast<size_t>(ch.line)];
-            float x0 = ch.x + static_cast<float>(g.offsetX) / ppu, x1 = x0 + static_cast<float>(g.sw) / ppu;
-            float y1 = line.baseline + static_cast<float>(g.offsetTop) / ppu, y0 = y1 - static_cast<float>(g.sh) / ppu;
-            float pw = static_cast<float>(pages[static_cast<size_t>(g.page)]->width());
-            float ph = static_cast<float>(pages[static_cast<size_t>(g.page)]->height());
-            float u0 = static_cast<float>(g.sx) / pw, u1 = static_cast<float>(g.sx + g.sw) / pw;
-            float v0 = static_cast<float>(g.sy) / ph, v1 = static_cast<float>(g.sy + g.sh) / ph;
-            auto& v = verts[static_cast<size_t>(g.page)];
-            auto& ix = indices[static_cast<size_t>(g.page)];
-            int base = static_cast<int>(v.size());
-            auto put = [&](float lx, float ly, float u, float vv) {
-                Vector3 p = o + ax * lx + ay * ly;
-                v.push_back(SDL_Vertex{{p.x, ctx.ToRendererY(p.y)}, col, {u, vv}});
-            };
-            put(x0, y1, u0, v0);
-            put(x1, y1, u1, v0);
-            put(x1, y0, u1, v1);
-            put(x0, y0, u0, v1);
-            for (int d : {0, 1, 2, 0, 2, 3}) ix.push_back(base + d);
-        }
-        for (size_t i = 0; i < pages.size(); ++i)
-            if (textures[i] && !verts[i].empty()) ctx.DrawGeometry(textures[i], verts[i], indices[i]);
+        float l = static_cast<float>(bitmapLeft_) / ppu, t = -static_cast<float>(bitmapTop_) / ppu;
+        float r = l + static_cast<float>(bitmap_->width()) / ppu, b = t - static_cast<float>(bitmap_->height()) / ppu;
+        auto at = [&](float lx, float ly) { return o + ax * lx + ay * ly; };
+        ctx.DrawTopDownQuad({at(l, b), at(l, t), at(r, t), at(r, b)}, tex, k);
     }
     if (overflow_ == TextOverflowModes::Masking) ctx.SetClip(outer);
 }

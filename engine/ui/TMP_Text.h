@@ -15,6 +15,7 @@
 namespace engine {
 
 class TMP_FontAsset;
+class Texture2D;
 
 // A text on a canvas: the text as typed (no markup is interpreted), laid out in the rect less
 // the margins with the font, size, alignment, wrapping and overflow settings. A change marks the
@@ -106,8 +107,15 @@ protected:
 private:
     TextGenerationSettings Settings() const;
     float PixelsPerUnit() const;
+    // The rect's local origin and axes in the world, remembered until the pose changes.
+    struct Frame {
+        Vector3 origin, x, y;
+    };
+    const Frame& WorldFrame() const;
     void Changed();
     void Generate(float ppu);
+    // Draws the mesh's glyphs, from the atlas, into one picture the size of their ink.
+    void ComposeBitmap();
 
     std::string text_;
     std::u32string codes_;
@@ -124,6 +132,14 @@ private:
     bool richText_ = true;
     TextGenerationResult mesh_;
     bool meshValid_ = false;
+    // The composed glyphs, top row first, and where their top-left pixel lies from the layout
+    // origin (x right, y down).
+    std::shared_ptr<Texture2D> bitmap_;
+    bool bitmapValid_ = false;
+    int bitmapLeft_ = 0, bitmapTop_ = 0;
+    mutable const Transform* frameOf_ = nullptr;
+    mutable unsigned long long framePose_ = 0;
+    mutable Frame frame_;
     Rect meshRect_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -15,7 +16,15 @@ public:
     // Enabled and on an object active in the hierarchy.
     virtual bool IsActive() const { return isActiveAndEnabled(); }
     // The object's RectTransform, or nullptr when it has a plain transform.
-    RectTransform* rectTransform() const;
+    RectTransform* rectTransform() const {
+        // Remembered, since the UI asks for it many times a frame; a replaced transform is seen.
+        Transform* t = transform();
+        if (t != rectOf_) {
+            rectOf_ = t;
+            rect_ = AsRect(t);
+        }
+        return rect_;
+    }
 
     // The rect of this object changed size (or pivot).
     virtual void OnRectTransformDimensionsChange() {}
@@ -27,6 +36,11 @@ public:
     virtual void OnCanvasGroupChanged() {}
     // A canvas above this object appeared, went away or changed mode.
     virtual void OnCanvasHierarchyChanged() {}
+
+private:
+    static RectTransform* AsRect(Transform* t);
+    mutable Transform* rectOf_ = nullptr;
+    mutable RectTransform* rect_ = nullptr;
 };
 
 } // namespace engine

@@ -41,7 +41,8 @@ void UIDrawContext::FillQuad(const std::array<Vector3, 4>& c, const Color& color
         float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
         float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
         SDL_FRect r{x0, ToRendererY(y1), x1 - x0, y1 - y0};
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // Opaque fills need no blending, which is much faster in the software renderer.
+        SDL_SetRenderDrawBlendMode(renderer_, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
         SDL_RenderFillRectF(renderer_, &r);
         return;
@@ -84,6 +85,35 @@ void UIDrawContext::DrawQuad(const std::array<Vector3, 4>& c, SDL_Texture* tex, 
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
     DrawGeometry(tex, v, {0, 1, 2, 0, 2, 3});
+}
+
+void UIDrawContext::DrawTopDownQuad(const std::array<Vector3, 4>& c, SDL_Texture* tex, const Color& color) {
+    Color32 k(color);
+    if (k.a == 0 || !tex) return;
+    if (AxisAligned(c) && c[1].y > c[0].y && c[3].x > c[0].x) {
+        SDL_FRect dst{c[0].x, ToRendererY(c[1].y), c[3].x - c[0].x, c[1].y - c[0].y};
+        SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(tex, k.a);
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        return;
+    }
+    const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    std::vector<SDL_Vertex> v(4);
+    for (size_t i = 0; i < 4; ++i) {
+        v[i].position = {c[i].x, ToRendererY(c[i].y)};
+        v[i].color = {k.r, k.g, k.b, k.a};
+        v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+    DrawGeometry(tex, v, {0, 1, 2, 0, 2, 3});
+}
+
+void UIDrawContext::CopyAt(SDL_Texture* tex, int x, int y, int width, int height, const Color& color) {
+    Color32 k(color);
+    if (k.a == 0 || !tex) return;
+    SDL_Rect dst{x, y, width, height};
+    SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(tex, k.a);
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
 }
 
 void UIDrawContext::DrawGeometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {

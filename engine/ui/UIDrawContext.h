@@ -32,6 +32,10 @@ public:
     // `texel` is the part of the texture drawn, in texels from its bottom left.
     void DrawQuad(const std::array<Vector3, 4>& corners, SDL_Texture* texture, int textureWidth, int textureHeight,
                   const Rect& texel, const Color& color);
+    // A texture stored top row first (as SDL reads it) over the quad.
+    void DrawTopDownQuad(const std::array<Vector3, 4>& corners, SDL_Texture* texture, const Color& color);
+    // The whole texture at whole renderer pixels (top-left origin), unscaled.
+    void CopyAt(SDL_Texture* texture, int x, int y, int width, int height, const Color& color);
     // Triangles in renderer pixels (top-left origin), texture coordinates 0..1 as SDL reads them.
     void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
     // Clip rect in screen pixels; nullopt draws everywhere.
