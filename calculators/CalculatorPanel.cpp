@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "shell/LegacyInput.h"
+#include "shell/SafeAreaFitter.h"
 
 namespace mireholt {
 
@@ -23,11 +24,6 @@ engine::RectTransform* RectOf(const engine::Component* c) {
 }
 engine::RectTransform* RectOf(const engine::GameObject* go) {
     return go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-}
-
-// The screen's safe area in pixels. Desktops have no insets, so this is the whole screen.
-engine::Rect CurrentSafeArea() {
-    return {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
 }
 
 } // namespace
@@ -272,7 +268,8 @@ void CalculatorPanel::CollectLayoutTargets() {
 }
 
 void CalculatorPanel::ApplyResponsiveLayout(bool force) {
-    CalculatorLayout::Inputs now{CurrentSafeArea(), engine::Screen::width(), engine::Screen::height(),
+    // Without a live fitter the whole screen, so that the keys keep working.
+    CalculatorLayout::Inputs now{SafeAreaFitter::CurrentSafeArea(), engine::Screen::width(), engine::Screen::height(),
                                  engine::Screen::orientation()};
     if (!force && layoutApplied_ && CalculatorLayout::SameInputs(now, lastInputs_)) return;
     lastInputs_ = now;

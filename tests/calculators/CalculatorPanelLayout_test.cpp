@@ -4,6 +4,7 @@
 #include "calculators/CalculatorLayout.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/ui/RectTransform.h"
+#include "shell/SafeAreaFitter.h"
 
 namespace mireholt {
 namespace {
@@ -150,6 +151,23 @@ TEST_F(CalculatorLayoutScene, RowsFollowAWindowResizedInTheSameFrame) {
     ScreenBox container = ScreenRect("RowsContainer");
     EXPECT_NEAR(ScreenRect("Row1Field1").width, (container.width - 86) / 5, kPixel);
     EXPECT_NEAR(ScreenRect("DigitKey8").width, 900.0f / 7, kPixel);  // wider than 1280: divisor 7
+}
+
+TEST_F(CalculatorLayoutScene, UsesTheSafeAreaFitterAndTheWholeScreenWithoutOne) {
+    engine::RectTransform* page = MakePage(1280, 720);
+    engine::RectTransform* safe = Rect("SafeAreaPanel", page->parent(), {0, 0}, {1, 1}, {}, {}, {});
+    auto* fitter = safe->gameObject()->AddComponent<SafeAreaFitter>();
+    BuildValueCalculatorPanel(page);
+    Frame();
+    ASSERT_TRUE(SafeAreaFitter::Instance());
+    EXPECT_NEAR(ScreenRect("DigitKey8").width, 90, kPixel);
+    engine::Object::Destroy(fitter->gameObject());
+    Frame();
+    ASSERT_FALSE(SafeAreaFitter::Instance());
+    Resize(1920, 1080);
+    EXPECT_NEAR(ScreenRect("DigitKey8").width, 1080.0f / 7, kPixel);
+    ClickObject("DigitKey4");
+    EXPECT_EQ(Text("Row1Field1"), "4");
 }
 
 TEST_F(CalculatorLayoutScene, TierPanelLaysOutAlike) {
