@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "shell/KeyBindings.h"
 #include "shell/LegacyInput.h"
+#include "shell/SafeAreaFitter.h"
 
 namespace mireholt {
 namespace {
@@ -141,7 +142,7 @@ void CameraController::FitSafeArea() {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
     if (w <= 0.0f || h <= 0.0f) return;
-    const engine::Rect r = engine::Screen::safeArea();
+    const engine::Rect r = SafeAreaFitter::CurrentSafeArea();
     SafeAreaPanel->SetAnchorMin({r.x / w, r.y / h});
     SafeAreaPanel->SetAnchorMax({(r.x + r.width) / w, (r.y + r.height) / h});
 }

@@ -412,16 +412,18 @@ TEST_F(CameraControllerTest, APinchZoomsAroundTheFingersAndDraggingThemPans) {
 }
 
 TEST_F(CameraControllerTest, TheOverlayScalesWithTheZoomAndTheSafeAreaPanelFollowsTheScreen) {
+    // A notch the desktop ignores: its safe area is the whole screen.
     engine::Screen::SetSafeArea(engine::Rect(64, 0, 1152, 700));
+    safeArea_->SetAnchorMin({0.2f, 0.3f});
+    safeArea_->SetAnchorMax({0.4f, 0.5f});
     Step();
     SetSize(15.0f);
     Step();
     EXPECT_NEAR(overlay_->localScale().x, 1.5f, kTol);
     EXPECT_NEAR(overlay_->localScale().y, 1.5f, kTol);
     EXPECT_FLOAT_EQ(overlay_->localScale().z, 1.0f);
-    EXPECT_NEAR(safeArea_->anchorMin().x, 64.0f / 1280.0f, 1e-6f);
-    EXPECT_NEAR(safeArea_->anchorMax().x, (64.0f + 1152.0f) / 1280.0f, 1e-6f);
-    EXPECT_NEAR(safeArea_->anchorMax().y, 700.0f / 720.0f, 1e-6f);
+    EXPECT_EQ(safeArea_->anchorMin(), Vector2(0, 0));
+    EXPECT_EQ(safeArea_->anchorMax(), Vector2(1, 1));
 }
 
 TEST_F(CameraControllerTest, QueriesForTheOverlay) {

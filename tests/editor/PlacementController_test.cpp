@@ -1,0 +1,485 @@
+// The place tool driven by the pointer, as the user paints, erases and picks on the board.
+#include "editor/PlacementController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "editor/CameraController.h"
+#include "editor/PlacementFixture.h"
+#include "engine/core/ObjectQueries.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/render/ImageConversion.h"
+#include "engine/render/Texture2D.h"
+
+namespace mireholt {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+class PlacementControllerTest : public PlacementFixture {
+protected:
+    void SetUp() override {
+        PlacementFixture::SetUp();
+        Step();  // starts everything; the tool takes its default item
+        stone_ = Item("Stone", ItemCategory::Front);
+        tool_->SetSelectedItem(stone_);
+    }
+    // A piece placed directly (not through the pointer), on its own layer.
+    GridPiece* Put(ItemDefinition* item, int x, int y) {
+        engine::GameObject* go = tool_->PlaceAt(item, {static_cast<float>(x), static_cast<float>(y), 0});
+        return go->GetComponent<GridPiece>();
+    }
+    engine::GameObject* Preview() const { return tool_->Ghost.get(); }
+    engine::Color PreviewColor() const { return tool_->GhostRenderer->color(); }
+    size_t PieceCount() const { return Board().size(); }
+
+    ItemDefinition* stone_ = nullptr;
+};
+
+TEST_F(PlacementControllerTest, StartTakesTheDefaultItemAndItsReferences) {
+    ASSERT_TRUE(tool_->CurrentItem);
+    EXPECT_EQ(tool_->Owner.get(), saves_);
+    EXPECT_EQ(tool_->AreaSelection.get(), selection_);
+    EXPECT_FALSE(tool_->CameraControl) << "the main camera has no controller here";
+    // The default item, created at start, was a Front item of sorting order 7 named after its sprite.
+    PlacementController* fresh = engine::GameObject::New("Other")->AddComponent<PlacementController>();
+    Step();
+    ASSERT_TRUE(fresh->CurrentItem);
+    EXPECT_EQ(fresh->CurrentItem->category(), ItemCategory::Front);
+    EXPECT_EQ(fresh->CurrentItem->sortingOrder(), 7);
+    EXPECT_EQ(fresh->CurrentItem->name(), "Dirt");
+}
+
+struct CellCase {
+    float worldX, worldY;
+    bool accepted;
+    const char* coordinates;  // the label when accepted
+};
+
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.worldX << ", " << c.worldY; }
+
+class PointerCellTest : public PlacementControllerTest, public testing::WithParamInterface<CellCase> {};
+
+// The camera is centred on the world point, so the pointer at the screen's centre is exactly on it.
+TEST_P(PointerCellTest, RoundsHalvesToEvenAndKeepsToTheBoard) {
+    const CellCase c = GetParam();
+    camera_->transform()->SetPosition({c.worldX, c.worldY, -10});
+    coordinate_->SetText("before");
+    Frame({MoveTo(640, 360)});
+    if (c.accepted) {
+        EXPECT_EQ(coordinate_->text(), c.coordinates);
+        EXPECT_EQ(Preview()->transform()->position(),
+                  Vector3(engine::Mathf::Round(c.worldX), engine::Mathf::Round(c.worldY), 0));
+    } else {
+        EXPECT_EQ(coordinate_->text(), "before") << "off the board the frame stops before the label";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, PointerCellTest,
+                         testing::Values(CellCase{40.5f, 0, true, "80, 30"}, CellCase{-39.5f, 0, false, ""},
+                                         CellCase{-39.0f, 0, true, "1, 30"}, CellCase{0, 30.5f, true, "40, 60"},
+                                         CellCase{0, -29.5f, false, ""}, CellCase{0, -29.0f, true, "40, 1"},
+                                         CellCase{2.5f, 1.5f, true, "42, 32"}));
+
+TEST_F(PlacementControllerTest, ADragAcrossFiveFreeCellsPlacesFiveOnOneUndoStep) {
+    Frame({MoveToCell(0, 0), Press(0)});
+    for (int x = 1; x <= 4; ++x) Frame({MoveToCell(x, 0)});
+    Frame({MoveToCell(4, 0)});  // still held on an occupied cell: nothing more
+    EXPECT_EQ(PieceCount(), 5u);
+    EXPECT_TRUE(tool_->PendingPrimaryStep);
+    EXPECT_TRUE(undo_->IsUndoEmpty()) << "the step waits for the release";
+    Frame({Release(0)});
+    EXPECT_FALSE(tool_->PendingPrimaryStep);
+    ASSERT_EQ(undo_->UndoSteps.size(), 1u);
+    EXPECT_EQ(undo_->UndoSteps[0].Count(), 5);
+    EXPECT_EQ(saves_->recordCount(), 5u);
+    undo_->Undo();
+    Step();
+    EXPECT_EQ(PieceCount(), 0u);
+    undo_->Redo();
+    Step();
+    EXPECT_EQ(PieceCount(), 5u);
+    for (const auto& [name, x, y, layer] : Board()) {
+        EXPECT_EQ(name, "Stone");
+        EXPECT_EQ(y, 0);
+        EXPECT_EQ(layer, 8);
+    }
+}
+
+TEST_F(PlacementControllerTest, ABlockedCellTurnsThePreviewRedAndPlacesNothing) {
+    // The ground strip's layer blocks every category and is never erased.
+    auto* ground = engine::GameObject::New("Ground");
+    ground->SetLayer(kGround);
+    ground->transform()->SetPosition({0, 0, 0});
+    ground->AddComponent<engine::BoxCollider2D>();
+    Frame({MoveToCell(0, 0), Press(0)});
+    EXPECT_TRUE(tool_->IsBlocked);
+    EXPECT_EQ(PreviewColor(), engine::Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(PieceCount(), 0u);
+    Frame({Press(1)});
+    Frame({Release(1), Release(0)});
+    EXPECT_TRUE(ground->activeSelf());
+    EXPECT_FALSE(engine::Object::IsDestroyPending(ground));
+    EXPECT_TRUE(undo_->IsUndoEmpty());
+
+    // A Middle piece blocks a Front item, and the right button still erases it.
+    Put(Item("Rope", ItemCategory::Middle, 4), 2, 0);
+    Step();
+    Frame({MoveToCell(2, 0), Press(0)});
+    EXPECT_TRUE(tool_->IsBlocked);
+    EXPECT_EQ(PieceCount(), 1u);
+    Frame({Press(1)});
+    Frame({Release(1), Release(0)});
+    EXPECT_EQ(PieceCount(), 0u);
+    EXPECT_EQ(undo_->UndoSteps.size(), 1u);
+
+    Frame({MoveToCell(3, 0)});
+    EXPECT_FALSE(tool_->IsBlocked);
+    EXPECT_EQ(PreviewColor(), engine::Color(1, 1, 1, 0.5f));
+}
+
+TEST(EraseRuleTest, OwnLayerAndFrontMiddlePairsButNeverTheGround) {
+    struct Case {
+        ItemCategory category;
+        int layer;
+        bool erases;
+    };
+    const Case cases[] = {
+        {ItemCategory::Front, 8, true},    {ItemCategory::Front, 9, true},    {ItemCategory::Front, 10, false},
+        {ItemCategory::Middle, 9, true},   {ItemCategory::Middle, 8, true},   {ItemCategory::Middle, 11, false},
+        {ItemCategory::Back, 10, true},    {ItemCategory::Back, 8, false},    {ItemCategory::Detail, 11, true},
+        {ItemCategory::Detail, 12, false}, {ItemCategory::Overlay, 12, true}, {ItemCategory::Overlay, 8, false},
+        {static_cast<ItemCategory>(7), 11, true},                             {ItemCategory::Front, 13, false},
+        {ItemCategory::Detail, 13, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlacementController::EraseRuleAccepts(c.category, c.layer), c.erases)
+            << static_cast<int>(c.category) << " on layer " << c.layer;
+}
+
+TEST_F(PlacementControllerTest, TheRightButtonErasesByTheRule) {
+    Put(Item("Rope", ItemCategory::Middle, 4), 0, 0);
+    Put(Item("Stone Wall", ItemCategory::Back, 1), 1, 0);
+    Step();
+    // A Back item's mask holds only layer 10 and the ground: the Rope cannot even be hit.
+    tool_->SetSelectedItem(Item("Dirt Wall", ItemCategory::Back, 1));
+    Frame({MoveToCell(0, 0), Press(1)});
+    Frame({Release(1)});
+    EXPECT_EQ(PieceCount(), 2u);
+    Frame({MoveToCell(1, 0), Press(1)});
+    Frame({Release(1)});
+    EXPECT_EQ(Board(), Pieces({{"Rope", 0, 0, 9}}));
+    ASSERT_EQ(undo_->UndoSteps.size(), 1u);
+    EXPECT_TRUE(undo_->UndoSteps[0].changes()[0].removed());
+}
+
+TEST_F(PlacementControllerTest, EraseModeOnAnotherCategorysPieceRemovesNothingAndStopsTheFrame) {
+    // A Detail mask that also sees Front pieces: the hit is there, the rule refuses it.
+    tool_->DetailMask |= Bit(8);
+    Put(stone_, 0, 0);
+    tool_->SetSelectedItem(Item("Torch", ItemCategory::Detail, 6));
+    Step();
+    tool_->OnEraseButton();
+    EXPECT_TRUE(tool_->EraseMode);
+    EXPECT_FALSE(eraseButton_->interactable());
+    Frame({MoveToCell(3, 3)});
+    EXPECT_EQ(coordinate_->text(), "43, 33");
+    Frame({MoveToCell(0, 0), Press(0)});
+    EXPECT_EQ(coordinate_->text(), "43, 33") << "a refused erase stops before the label";
+    Frame({Release(0)});
+    EXPECT_EQ(PieceCount(), 1u);
+    EXPECT_EQ(coordinate_->text(), "40, 30");
+}
+
+TEST_F(PlacementControllerTest, EraseModeWithBothButtonsRecordsOneRemoval) {
+    Put(stone_, 0, 0);
+    Step();
+    tool_->OnEraseButton();
+    Frame({MoveToCell(0, 0), Press(0), Press(1)});
+    Frame({Release(0), Release(1)});
+    EXPECT_EQ(PieceCount(), 0u);
+    ASSERT_EQ(undo_->UndoSteps.size(), 1u);
+    EXPECT_EQ(undo_->UndoSteps[0].Count(), 1);
+    undo_->Undo();
+    Step();
+    EXPECT_EQ(Board(), Pieces({{"Stone", 0, 0, 8}}));
+}
+
+TEST_F(PlacementControllerTest, AColliderWithoutAPieceIsNotErasedAndRecordsNothing) {
+    auto* stray = engine::GameObject::New("Stray");
+    stray->SetLayer(8);
+    stray->AddComponent<engine::BoxCollider2D>();
+    Frame({MoveToCell(0, 0), Press(1)});
+    Frame({Release(1)});
+    EXPECT_FALSE(engine::Object::IsDestroyPending(stray));
+    EXPECT_TRUE(stray->activeSelf());
+    EXPECT_TRUE(undo_->IsUndoEmpty());
+    EXPECT_FALSE(tool_->PendingRightStep);
+}
+
+TEST_F(PlacementControllerTest, TheEraseButtonEndsEraseModeWhenItIsInteractableAgain) {
+    tool_->OnEraseButton();
+    Step();
+    EXPECT_TRUE(tool_->EraseMode);
+    EXPECT_EQ(itemText_->text(), PlacementController::EraseModeLabelText);
+    eraseButton_->SetInteractable(true);
+    Step();
+    EXPECT_FALSE(tool_->EraseMode);
+    EXPECT_EQ(itemText_->text(), "Stone");
+}
+
+class EyedropperTest : public PlacementControllerTest {
+protected:
+    // Middle click on the cell; returns the picked item's name.
+    std::string PickAt(int x, int y) {
+        Frame({MoveToCell(x, y), Press(2)});
+        Frame({Release(2)});
+        return tool_->CurrentItem ? tool_->CurrentItem->name() : "<none>";
+    }
+};
+
+TEST_F(EyedropperTest, FrontPiecesWinOverOverlayAndTheHigherSortingOrderWithinARank) {
+    Put(Item("Mark", ItemCategory::Overlay, 30), 0, 0);
+    Put(Item("Rope", ItemCategory::Middle, 4), 0, 0);
+    Step();
+    EXPECT_EQ(PickAt(0, 0), "Rope");
+    Put(Item("Stone Wall", ItemCategory::Back, 900), 1, 0);
+    Put(Item("Fog", ItemCategory::Overlay, 1), 1, 0);
+    Step();
+    EXPECT_EQ(PickAt(1, 0), "Fog") << "Overlay pieces beat Back pieces whatever their order";
+    Put(Item("Candle", ItemCategory::Detail, 6), 2, 0);
+    Put(Item("Torch", ItemCategory::Detail, 8), 2, 0);
+    Step();
+    EXPECT_EQ(PickAt(2, 0), "Torch");
+}
+
+TEST_F(EyedropperTest, ATieGoesToTheFirstColliderFound) {
+    Put(Item("Candle", ItemCategory::Detail, 6), 0, 0);
+    Put(Item("Crystal", ItemCategory::Detail, 6), 0, 0);
+    Step();
+    const std::vector<engine::Collider2D*> found = engine::Physics2D::OverlapPointAll({0, 0});
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(PickAt(0, 0), found[0]->gameObject()->name());
+}
+
+TEST_F(EyedropperTest, APickClonesTheItemEndsEraseModeAndRelabels) {
+    GridPiece* piece = Put(Item("Torch", ItemCategory::Detail, 8), 0, 0);
+    Step();
+    tool_->OnEraseButton();
+    EXPECT_EQ(PickAt(0, 0), "Torch");
+    EXPECT_FALSE(tool_->EraseMode);
+    EXPECT_NE(tool_->CurrentItem.get(), piece->definition()) << "a clone, not the piece's own item";
+    EXPECT_EQ(tool_->CurrentItem->sortingOrder(), 8);
+    EXPECT_EQ(itemText_->text(), "Torch");
+}
+
+TEST_F(EyedropperTest, AMiddleDragThatPannedPicksNothing) {
+    auto* camControl = engine::GameObject::New("Cam")->AddComponent<CameraController>();
+    camControl->SetEnabled(false);
+    tool_->CameraControl = camControl;
+    Put(Item("Torch", ItemCategory::Detail, 8), 0, 0);
+    Step();
+    camControl->MiddleDragged = true;
+    EXPECT_EQ(PickAt(0, 0), "Stone");
+    camControl->MiddleDragged = false;
+    EXPECT_EQ(PickAt(0, 0), "Torch");
+}
+
+TEST_F(PlacementControllerTest, AnotherToolOrPanelKeepsTheToolStillWithoutAPreview) {
+    const std::pair<const char*, std::function<void(bool)>> holders[] = {
+        {"clipboard", [&](bool on) { clipboard_->Active = on; }},
+        {"shape tool", [&](bool on) { shapes_->Active = on; }},
+        {"selection mode", [&](bool on) { selection_->Active = on; }},
+        {"move mode", [&](bool on) { hud_->MoveMode = on; }},
+        {"statistics", [&](bool on) { hud_->StatisticsOpen = on; }},
+        {"pause menu", [&](bool on) { hud_->PauseMenuOpen = on; }},
+    };
+    Frame({MoveToCell(5, 5)});
+    ASSERT_TRUE(Preview());
+    for (const auto& [label, set] : holders) {
+        set(true);
+        Frame({MoveToCell(0, 0), Press(0)});
+        Frame({Release(0)});
+        EXPECT_FALSE(Preview()) << label;
+        EXPECT_EQ(PieceCount(), 0u) << label;
+        set(false);
+        Frame({MoveToCell(5, 5)});
+        EXPECT_TRUE(Preview()) << label << ": the preview comes back the next frame";
+    }
+}
+
+TEST_F(PlacementControllerTest, NoItemShowsItsLabelStopsPlacingAndLeavesThePreview) {
+    Frame({MoveToCell(2, 2)});
+    const Vector3 where = Preview()->transform()->position();
+    tool_->SetSelectedItem(nullptr);
+    EXPECT_EQ(itemText_->text(), PlacementController::NoItemLabelText);
+    Frame({MoveToCell(0, 0), Press(0)});
+    Frame({Release(0)});
+    EXPECT_EQ(PieceCount(), 0u);
+    ASSERT_TRUE(Preview());
+    EXPECT_EQ(Preview()->transform()->position(), where);
+}
+
+TEST_F(PlacementControllerTest, TheItemLabelIsFoundBesideTheCoordinatesAndStyledOnce) {
+    EXPECT_EQ(tool_->ItemLabel.get(), itemText_);
+    ASSERT_TRUE(tool_->ItemLabelBackground);
+    EXPECT_EQ(tool_->ItemLabelBackground->gameObject()->name(), "ItemLabelPanel");
+    ASSERT_TRUE(tool_->ItemLabelBackgroundImage);
+    EXPECT_EQ(tool_->ItemLabelBackgroundImage->color(), PlacementController::LabelBackgroundColor);
+    EXPECT_FALSE(tool_->ItemLabelBackgroundImage->raycastTarget());
+    EXPECT_EQ(itemText_->alignment(), engine::TextAlignmentOptions::Right);
+    EXPECT_EQ(itemText_->overflowMode(), engine::TextOverflowModes::Ellipsis);
+    EXPECT_EQ(itemText_->margin(), PlacementController::LabelTextMargin);
+    EXPECT_LE(itemText_->fontSize(), 20.0f);
+
+    // Styled once: a colour the scene gives later stays.
+    itemText_->SetColor(engine::Color(0, 1, 0, 1));
+    tool_->SetSelectedItem(Item("Brick", ItemCategory::Front));
+    Step();
+    EXPECT_EQ(itemText_->color(), engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(itemText_->text(), "Brick");
+
+    // The box fits the text within 42 to 520 wide and at least 28 high.
+    const float w = tool_->ItemLabelBackground->rect().width;
+    EXPECT_GE(w, 42.0f);
+    EXPECT_LE(w, 520.0f);
+    EXPECT_GE(tool_->ItemLabelBackground->rect().height, 28.0f);
+    tool_->FitItemLabel(std::string(400, 'W'));
+    EXPECT_FLOAT_EQ(tool_->ItemLabelBackground->rect().width, 520.0f);
+    tool_->FitItemLabel("");
+    EXPECT_FLOAT_EQ(tool_->ItemLabelBackground->rect().width, 42.0f);
+}
+
+class TouchTest : public PlacementControllerTest {
+protected:
+    void SetUp() override {
+        PlacementControllerTest::SetUp();
+        engine::InputSystem::SetDevicesPresent(true, true, true);
+        Step();
+    }
+    static engine::InputEvent Began(int id, int x, int y) { return engine::InputEvent::TouchBegan(id, ScreenOf(x, y)); }
+    static engine::InputEvent Moved(int id, int x, int y) { return engine::InputEvent::TouchMoved(id, ScreenOf(x, y)); }
+    static engine::InputEvent Ended(int id, int x, int y) { return engine::InputEvent::TouchEnded(id, ScreenOf(x, y)); }
+};
+
+TEST_F(TouchTest, AFingerPlacesOnlyAfterBeingHeldBriefly) {
+    Frame({Began(1, 0, 0)});
+    EXPECT_EQ(PieceCount(), 0u);
+    Step();  // 1/60 s held
+    EXPECT_EQ(PieceCount(), 0u);
+    Step();  // 2/60 s ≥ 0.025 s
+    EXPECT_EQ(PieceCount(), 1u);
+    Frame({Moved(1, 1, 0)});
+    EXPECT_EQ(PieceCount(), 2u);
+    Frame({Ended(1, 1, 0)});
+    Step();
+    EXPECT_EQ(undo_->UndoSteps.size(), 1u);
+    EXPECT_EQ(tool_->HeldTouchId, -1);
+}
+
+TEST_F(TouchTest, ASecondFingerRevertsTheStrokeAndNothingHappensUntilAllAreLifted) {
+    Frame({Began(1, 0, 0)});
+    Step(2);
+    Frame({Moved(1, 1, 0)});
+    ASSERT_EQ(PieceCount(), 2u);
+    Frame({Began(2, 5, 5)});
+    EXPECT_TRUE(tool_->MultiTouchActive);
+    EXPECT_FALSE(tool_->PendingPrimaryStep);
+    Step();
+    EXPECT_EQ(PieceCount(), 0u) << "the stroke's pieces are taken back";
+    EXPECT_TRUE(undo_->IsUndoEmpty());
+    Frame({Ended(2, 5, 5)});
+    Frame({Moved(1, 3, 0)});
+    Step(3);
+    EXPECT_EQ(PieceCount(), 0u) << "one finger left: still waiting";
+    Frame({Ended(1, 3, 0)});
+    Step();
+    EXPECT_FALSE(tool_->MultiTouchActive);
+    Frame({Began(3, 4, 0)});
+    Step(2);
+    EXPECT_EQ(PieceCount(), 1u) << "a new single touch places again";
+}
+
+class SingleItemTest : public PlacementControllerTest {};
+
+TEST_F(SingleItemTest, PlaceAtThenRemoveAtInOneFrameDestroysTheNewPiece) {
+    engine::GameObject* go = tool_->PlaceAt(stone_, {3, 3, 0});
+    EXPECT_EQ(go->transform()->parent(), controllerObject_->transform());
+    EXPECT_NE(go->GetComponent<GridPiece>()->definition(), stone_) << "the piece holds a clone";
+    EXPECT_EQ(go->GetComponent<GridPiece>()->owner(), saves_);
+    tool_->RemoveAt(stone_, {3, 3, 0});
+    EXPECT_TRUE(engine::Object::IsDestroyPending(go));
+    Step();
+    EXPECT_EQ(PieceCount(), 0u);
+}
+
+TEST_F(SingleItemTest, RemoveAtMatchesNameAndCategory) {
+    Put(stone_, 0, 0);
+    Step();
+    tool_->RemoveAt(Item("Stone", ItemCategory::Back), {0, 0, 0});
+    tool_->RemoveAt(Item("stone", ItemCategory::Front), {0, 0, 0});
+    tool_->RemoveAt(stone_, {1, 0, 0});
+    Step();
+    EXPECT_EQ(PieceCount(), 1u);
+    tool_->RemoveAt(stone_, {0.4f, -0.3f, 0});
+    Step();
+    EXPECT_EQ(PieceCount(), 0u) << "by the position's rounded cell";
+}
+
+// A 32 × 32 PNG of one colour.
+std::shared_ptr<const std::vector<uint8_t>> Picture(uint8_t r) {
+    auto tex = engine::Texture2D::Create(32, 32);
+    std::vector<engine::Color32> px(32 * 32, engine::Color32{r, 10, 20, 255});
+    tex->SetPixels32(px);
+    tex->Apply();
+    return std::make_shared<const std::vector<uint8_t>>(engine::ImageConversion::EncodeToPNG(*tex));
+}
+
+TEST_F(SingleItemTest, ResolveSpriteOfCatalogueAndCustomItems) {
+    EXPECT_EQ(tool_->ResolveSprite(nullptr), nullptr);
+    EXPECT_EQ(tool_->ResolveSprite(stone_), stone_->sprite());
+    ItemDefinition* bare = Item("Nothing Here", ItemCategory::Front);
+    EXPECT_EQ(tool_->ResolveSprite(bare), nullptr) << "a catalogue item shows its own sprite, even none";
+
+    const std::string name = std::string(EditorNames::CustomImagePrefix) + "3";
+    ItemDefinition* custom = Item(name, ItemCategory::Front);
+    custom->SetMainPng(Picture(200));
+    auto own = tool_->ResolveSprite(custom);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->texture()->GetPixel32(5, 5).r, 200);
+
+    // Empty bytes: the layout's entry of that name gives the picture.
+    custom->SetMainPng(std::make_shared<const std::vector<uint8_t>>());
+    auto entry = std::make_shared<CustomImageEntry>();
+    entry->Name = name;
+    entry->Png = Picture(90);
+    saves_->data()->CustomImages->push_back(nullptr);
+    saves_->data()->CustomImages->push_back(entry);
+    auto fromEntry = tool_->ResolveSprite(custom);
+    ASSERT_TRUE(fromEntry);
+    EXPECT_EQ(fromEntry->texture()->GetPixel32(5, 5).r, 90);
+
+    // No entry and no sprite: the fallback sprite.
+    entry->Name = name + "0";
+    EXPECT_EQ(tool_->ResolveSprite(custom), AssetCache::Load(EditorNames::CustomImageFallbackSpriteKey));
+    EXPECT_TRUE(AssetCache::Load(EditorNames::CustomImageFallbackSpriteKey)) << "the content has the fallback";
+    // Without an owner the item's own sprite (none).
+    tool_->Owner = nullptr;
+    EXPECT_EQ(tool_->ResolveSprite(custom), nullptr);
+}
+
+TEST_F(SingleItemTest, BlockMasksByCategory) {
+    EXPECT_EQ(tool_->GetBlockMask(ItemCategory::Front), tool_->FrontMask);
+    EXPECT_EQ(tool_->GetBlockMask(ItemCategory::Back), tool_->BackMask);
+    EXPECT_EQ(tool_->GetBlockMask(ItemCategory::Middle), tool_->MiddleMask);
+    EXPECT_EQ(tool_->GetBlockMask(ItemCategory::Detail), tool_->DetailMask);
+    EXPECT_EQ(tool_->GetBlockMask(ItemCategory::Overlay), tool_->OverlayMask);
+    EXPECT_EQ(tool_->GetBlockMask(static_cast<ItemCategory>(9)), tool_->DetailMask);
+}
+
+} // namespace
+} // namespace mireholt
