@@ -33,6 +33,9 @@ public:
         runtime_.clear();
         return *this;
     }
+    // Moving keeps everything (a vector of events may grow); assigning a fresh event still drops both.
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
 
     ListenerId AddListener(Listener fn) {
         ListenerId id = ++nextId_;
