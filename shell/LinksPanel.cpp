@@ -1,0 +1,48 @@
+#include "shell/LinksPanel.h"
+
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/ui/Button.h"
+#include "shell/AnalyticsRelay.h"
+
+namespace mireholt {
+
+void LinksPanel::Start() {
+    engine::Ref<LinksPanel> self(this);
+    auto wire = [&self](engine::Button& button, void (LinksPanel::*handler)()) {
+        button.onClick().AddListener([self, handler] {
+            if (self) (self.get()->*handler)();
+        });
+    };
+    wire(*LinkButton1, &LinksPanel::OpenLink1);
+    wire(*LinkButton2, &LinksPanel::OpenLink2);
+    wire(*LinkButton3, &LinksPanel::OpenLink3);
+    wire(*LinkButton4, &LinksPanel::OpenLink4);
+}
+
+void LinksPanel::Open(std::string_view link, std::string_view event) {
+    engine::Application::OpenURL(std::string(link));
+    AnalyticsRelay::TrackEvent(event);
+}
+
+void LinksPanel::OpenLink1() { Open(Link1, LinkOpenedEvent); }
+void LinksPanel::OpenLink2() { Open(Link2, LinkOpenedEvent); }
+void LinksPanel::OpenLink3() { Open(Link3, LinkOpenedEvent); }
+void LinksPanel::OpenLink4() { Open(Link4, LinkOpenedEvent); }
+void LinksPanel::OpenLink5() { Open(Link5, OtherLinkOpenedEvent); }
+
+void LinksPanel::OpenStorePage() {
+    switch (engine::Application::platform()) {
+    case engine::RuntimePlatform::Android:
+        engine::Application::OpenURL(std::string(AndroidStoreLink));
+        break;
+    case engine::RuntimePlatform::IPhonePlayer:
+        break;
+    default:
+        engine::Application::OpenURL(std::string(DesktopStoreLink));
+        break;
+    }
+}
+
+} // namespace mireholt
