@@ -68,10 +68,13 @@ struct Scene {
     }
 };
 
+// One frame, kept out of line so that profilers can pick the frames out of the set-up.
+[[gnu::noinline]] void RunFrame(Player& player) { player.Step(); }
+
 // Nothing changes: events, the pre-draw pass (empty) and drawing.
 void BM_FrameOf2000Buttons(benchmark::State& state) {
     Scene scene;
-    for (auto _ : state) scene.player->Step();
+    for (auto _ : state) RunFrame(*scene.player);
 }
 BENCHMARK(BM_FrameOf2000Buttons)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +86,7 @@ void BM_FrameOf2000ButtonsRelaidOut(benchmark::State& state) {
     for (auto _ : state) {
         scene.grid->SetPadding({flip, 0, 0, 0});
         flip ^= 1;
-        scene.player->Step();
+        RunFrame(*scene.player);
     }
 }
 BENCHMARK(BM_FrameOf2000ButtonsRelaidOut)->Unit(benchmark::kMillisecond);

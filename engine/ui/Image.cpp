@@ -1,7 +1,5 @@
 #include "engine/ui/Image.h"
 
-#include <SDL.h>
-
 #include <array>
 
 #include "engine/render/Sprite.h"
@@ -141,9 +139,6 @@ void Image::Draw(UIDrawContext& ctx, const Color& tint) {
         return;
     }
     const auto& texture = s->texture();
-    SDL_Texture* tex = ctx.Texture(texture);
-    if (!tex) return;
-    int tw = texture->width(), th = texture->height();
     Rect texel = s->textureRect();
 
     if (type_ == Type::Sliced && hasBorder()) {
@@ -172,7 +167,7 @@ void Image::Draw(UIDrawContext& ctx, const Color& tint) {
                 if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi] || us[xi + 1] <= us[xi] || vs[yi + 1] <= vs[yi]) continue;
                 Rect part = Rect::MinMaxRect(xs[xi], ys[yi], xs[xi + 1], ys[yi + 1]);
                 Rect src = Rect::MinMaxRect(us[xi], vs[yi], us[xi + 1], vs[yi + 1]);
-                ctx.DrawQuad(Corners(*rt, part), tex, tw, th, src, c);
+                ctx.DrawQuad(Corners(*rt, part), texture, src, c);
             }
         return;
     }
@@ -198,7 +193,7 @@ void Image::Draw(UIDrawContext& ctx, const Color& tint) {
             texel.height = th2;
         }
     }
-    ctx.DrawQuad(Corners(*rt, r), tex, tw, th, texel, c);
+    ctx.DrawQuad(Corners(*rt, r), texture, texel, c);
 }
 
 } // namespace engine

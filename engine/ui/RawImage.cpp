@@ -25,12 +25,12 @@ void RawImage::Draw(UIDrawContext& ctx, const Color& tint) {
     if (!rt) return;
     Color c = color() * MaterialColor() * tint;
     if (!texture_ || !texture_->life() || !texture_->life()->object) {
-        ctx.FillQuad(rt->GetWorldCorners(), c);
+        ctx.FillQuad(worldCorners(), c);
         return;
     }
     float tw = static_cast<float>(texture_->width()), th = static_cast<float>(texture_->height());
     Rect texel(uvRect_.x * tw, uvRect_.y * th, uvRect_.width * tw, uvRect_.height * th);
-    ctx.DrawQuad(rt->GetWorldCorners(), ctx.Texture(texture_), texture_->width(), texture_->height(), texel, c);
+    ctx.DrawQuad(worldCorners(), texture_, texel, c);
 }
 
 } // namespace engine

@@ -351,7 +351,8 @@ void TMP_Text::ComposeBitmap() {
                 int tx = p.x - x0 + c;
                 if (tx < 0 || tx >= w) continue;
                 uint8_t a = src[(static_cast<size_t>(p.g->sy + r) * static_cast<size_t>(pw) + static_cast<size_t>(p.g->sx + c)) * 4 + 3];
-                size_t o = (static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)) * 4;
+                // Texture rows go up from the bottom.
+                size_t o = (static_cast<size_t>(h - 1 - ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)) * 4;
                 dst[o] = dst[o + 1] = dst[o + 2] = 255;
                 dst[o + 3] = std::max(dst[o + 3], a);
             }
@@ -370,8 +371,6 @@ void TMP_Text::Draw(UIDrawContext& ctx, const Color& tint) {
     if (!bitmap_) return;
     Color k = color() * MaterialColor() * tint;
     if (k.a <= 0.0f) return;
-    SDL_Texture* tex = ctx.Texture(bitmap_);
-    if (!tex) return;
 
     std::optional<Rect> outer = ctx.clip();
     if (overflow_ == TextOverflowModes::Masking) {
@@ -389,15 +388,19 @@ void TMP_Text::Draw(UIDrawContext& ctx, const Color& tint) {
     Vector3 ax = f.x, ay = f.y;
     Vector3 o = f.origin + ax * origin.x + ay * origin.y;
     bool exact = ax.y == 0 && ay.x == 0 && std::fabs(ax.x - ppu) < 1e-3f && std::fabs(ay.y - ppu) < 1e-3f;
+    float bw = static_cast<float>(bitmap_->width()), bh = static_cast<float>(bitmap_->height());
+    Rect texels(0, 0, bw, bh);
     if (exact) {
-        int x = static_cast<int>(std::floor(o.x + 0.5f)) + bitmapLeft_;
-        int y = static_cast<int>(std::floor(ctx.ToRendererY(o.y) + 0.5f)) + bitmapTop_;
-        ctx.CopyAt(tex, x, y, bitmap_->width(), bitmap_->height(), k);
+        // Whole pixels, so that glyphs land on the pixels they were rasterised for.
+        float x = std::floor(o.x + 0.5f) + static_cast<float>(bitmapLeft_);
+        float top = std::floor(o.y + 0.5f) - static_cast<float>(bitmapTop_);
+        ctx.DrawQuad({Vector3(x, top - bh, 0), Vector3(x, top, 0), Vector3(x + bw, top, 0), Vector3(x + bw, top - bh, 0)},
+                     bitmap_, texels, k);
     } else {
         float l = static_cast<float>(bitmapLeft_) / ppu, t = -static_cast<float>(bitmapTop_) / ppu;
-        float r = l + static_cast<float>(bitmap_->width()) / ppu, b = t - static_cast<float>(bitmap_->height()) / ppu;
+        float r = l + bw / ppu, b = t - bh / ppu;
         auto at = [&](float lx, float ly) { return o + ax * lx + ay * ly; };
-        ctx.DrawTopDownQuad({at(l, b), at(l, t), at(r, t), at(r, b)}, tex, k);
+        ctx.DrawQuad({at(l, b), at(l, t), at(r, t), at(r, b)}, bitmap_, texels, k);
     }
     if (overflow_ == TextOverflowModes::Masking) ctx.SetClip(outer);
 }

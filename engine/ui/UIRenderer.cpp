@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/SdlTextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -122,14 +123,18 @@ void UIRenderer::Collect(Root& root, Transform* t, int group, int clip) {
 
 void UIRenderer::Draw(SDL_Renderer* renderer) {
     ++pass_;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
+    // The screen in memory when the backend keeps it there, else the renderer alone.
+    RenderTarget target = Graphics::screenTarget();
+    if (!target.valid() || (target.renderer && target.renderer != renderer)) {
+        target = RenderTarget{};
+        if (!renderer || SDL_GetRendererOutputSize(renderer, &target.width, &target.height) != 0) return;
+        target.renderer = renderer;
+    }
     if (builtVersion_ != UIStructure::version()) {
         Rebuild();
         builtVersion_ = UIStructure::version();
     }
-    SdlTextureCache& textures = SdlTextureCache::For(renderer);
-    UIDrawContext ctx(renderer, textures, h);
+    UIDrawContext ctx(target, SdlTextureCache::For(renderer));
     int depth = 0, order = 0;
     for (Root& root : roots_) {
         Canvas* canvas = root.canvas.get();
@@ -181,7 +186,6 @@ void UIRenderer::Draw(SDL_Renderer* renderer) {
         }
     }
     ctx.SetClip(std::nullopt);
-    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 } // namespace engine
