@@ -359,6 +359,7 @@ void TMP_Text::ComposeBitmap() {
         }
     }
     bitmap_->Apply();
+    bakedValid_ = false;
     bitmapLeft_ = x0;
     bitmapTop_ = y0;
 }
@@ -390,17 +391,43 @@ void TMP_Text::Draw(UIDrawContext& ctx, const Color& tint) {
     bool exact = ax.y == 0 && ay.x == 0 && std::fabs(ax.x - ppu) < 1e-3f && std::fabs(ay.y - ppu) < 1e-3f;
     float bw = static_cast<float>(bitmap_->width()), bh = static_cast<float>(bitmap_->height());
     Rect texels(0, 0, bw, bh);
+    const std::shared_ptr<Texture2D>* picture = &bitmap_;
+    if (ctx.prefersBakedColours()) {
+        Color32 c(k);
+        uint32_t key = (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
+        if (!bakedValid_ || key != bakedColour_ || !baked_ || baked_->width() != bitmap_->width() ||
+            baked_->height() != bitmap_->height()) {
+            if (!baked_ || baked_->width() != bitmap_->width() || baked_->height() != bitmap_->height()) {
+                baked_ = Texture2D::Create(bitmap_->width(), bitmap_->height(), TextureFormat::RGBA32);
+                baked_->SetFilterMode(FilterMode::Point);
+            }
+            const auto& src = bitmap_->GetRawTextureData();
+            auto dst = baked_->rawTextureData();
+            for (size_t i = 0; i + 3 < src.size(); i += 4) {
+                uint32_t a = src[i + 3];
+                dst[i] = c.r;
+                dst[i + 1] = c.g;
+                dst[i + 2] = c.b;
+                dst[i + 3] = static_cast<uint8_t>(c.a == 255 ? a : (a * c.a + 127) / 255);
+            }
+            baked_->Apply();
+            bakedColour_ = key;
+            bakedValid_ = true;
+        }
+        picture = &baked_;
+        k = Color::white();
+    }
     if (exact) {
         // Whole pixels, so that glyphs land on the pixels they were rasterised for.
         float x = std::floor(o.x + 0.5f) + static_cast<float>(bitmapLeft_);
         float top = std::floor(o.y + 0.5f) - static_cast<float>(bitmapTop_);
         ctx.DrawQuad({Vector3(x, top - bh, 0), Vector3(x, top, 0), Vector3(x + bw, top, 0), Vector3(x + bw, top - bh, 0)},
-                     bitmap_, texels, k);
+                     *picture, texels, k);
     } else {
         float l = static_cast<float>(bitmapLeft_) / ppu, t = -static_cast<float>(bitmapTop_) / ppu;
         float r = l + bw / ppu, b = t - bh / ppu;
         auto at = [&](float lx, float ly) { return o + ax * lx + ay * ly; };
-        ctx.DrawQuad({at(l, b), at(l, t), at(r, t), at(r, b)}, bitmap_, texels, k);
+        ctx.DrawQuad({at(l, b), at(l, t), at(r, t), at(r, b)}, *picture, texels, k);
     }
     if (overflow_ == TextOverflowModes::Masking) ctx.SetClip(outer);
 }

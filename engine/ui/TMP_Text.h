@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,10 @@ private:
     // The composed glyphs, top row first, and where their top-left pixel lies from the layout
     // origin (x right, y down).
     std::shared_ptr<Texture2D> bitmap_;
+    // The same picture in the colour it is drawn in, for screens drawn on the CPU.
+    std::shared_ptr<Texture2D> baked_;
+    uint32_t bakedColour_ = 0;
+    bool bakedValid_ = false;
     bool bitmapValid_ = false;
     int bitmapLeft_ = 0, bitmapTop_ = 0;
     mutable const Transform* frameOf_ = nullptr;

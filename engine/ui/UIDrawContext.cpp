@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/math/Color32.h"
 #include "engine/render/SdlTextureCache.h"
@@ -16,23 +17,30 @@ bool AxisAligned(const std::array<Vector3, 4>& c) {
     return c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y;
 }
 
-// One white texel, tinted into solid fills.
-const std::shared_ptr<Texture2D>& White() {
-    static std::shared_ptr<Texture2D> white = [] {
-        auto t = Texture2D::Create(1, 1);
-        t->SetPixel32(0, 0, Color32(255, 255, 255, 255));
-        t->SetFilterMode(FilterMode::Point);
-        t->SetWrapMode(TextureWrapMode::Clamp);
-        t->SetName("UI white");
-        t->Apply();
-        return t;
-    }();
-    return white;
+// One texel of each fill colour, so that fills draw untinted (the rasterizer's fast path).
+std::unordered_map<uint32_t, std::shared_ptr<Texture2D>>& Solids() {
+    static std::unordered_map<uint32_t, std::shared_ptr<Texture2D>> solids;
+    return solids;
+}
+
+const std::shared_ptr<Texture2D>& Solid(Color32 k) {
+    uint32_t key = (uint32_t(k.r) << 24) | (uint32_t(k.g) << 16) | (uint32_t(k.b) << 8) | k.a;
+    auto& slot = Solids()[key];
+    if (!slot) {
+        slot = Texture2D::Create(1, 1);
+        slot->SetPixel32(0, 0, k);
+        slot->SetFilterMode(FilterMode::Point);
+        slot->SetWrapMode(TextureWrapMode::Clamp);
+        slot->Apply();
+    }
+    return slot;
 }
 } // namespace
 
 UIDrawContext::UIDrawContext(const RenderTarget& target, SdlTextureCache& textures)
     : target_(target), textures_(textures) {
+    // Fades make many passing colours; forget them between frames, while nothing is queued.
+    if (Solids().size() > 1024) Solids().clear();
     // Whatever the renderer still holds lands before the UI.
     if (target_.inMemory() && target_.renderer) SDL_RenderFlush(target_.renderer);
     if (!target_.inMemory() && target_.renderer) SDL_SetRenderDrawBlendMode(target_.renderer, SDL_BLENDMODE_BLEND);
@@ -89,7 +97,7 @@ void UIDrawContext::FillQuad(const std::array<Vector3, 4>& c, const Color& color
     Color32 k(color);
     if (k.a == 0) return;
     if (target_.inMemory()) {
-        Queue(c, &White(), Rect(0, 0, 1, 1), color);
+        Queue(c, &Solid(k), Rect(0, 0, 1, 1), Color::white());
         return;
     }
     SDL_Renderer* r = target_.renderer;

@@ -41,6 +41,9 @@ public:
     // Draws what is queued.
     void Flush();
 
+    // On the CPU a tint costs more per pixel than a texture already in its colours, so graphics
+    // that can (texts) bring their colours baked in and draw untinted.
+    bool prefersBakedColours() const { return target_.inMemory(); }
     int screenHeight() const { return target_.height; }
     float ToTargetY(float screenY) const { return static_cast<float>(target_.height) - screenY; }
 
