@@ -4,6 +4,9 @@
 
 namespace mireholt {
 
-void RegisterScenes() { engine::SceneManager::RegisterScene(0, "MainMenu", BuildMainMenuScene); }
+void RegisterScenes() {
+    engine::SceneManager::RegisterScene(0, "MainMenu", BuildMainMenuScene);
+    engine::SceneManager::RegisterScene(1, "Editor", BuildEditorScene);
+}
 
 } // namespace mireholt

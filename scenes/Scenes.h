@@ -8,4 +8,7 @@ void RegisterScenes();
 // Scene 0, the main menu.
 void BuildMainMenuScene();
 
+// Scene 1, the layout editor.
+void BuildEditorScene();
+
 } // namespace mireholt
