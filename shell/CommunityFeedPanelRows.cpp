@@ -1,0 +1,437 @@
+// The feed's panel side: the refresh loop, the rows, pictures, the backdrop and clicks.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/math/Rect.h"
+#include "engine/net/DownloadHandlerTexture.h"
+#include "engine/net/WebAddressPolicy.h"
+#include "engine/net/WebRequestTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TMP_FontAsset.h"
+#include "engine/ui/TMP_Text.h"
+#include "shell/AnalyticsRelay.h"
+#include "shell/CommunityFeedPanel.h"
+#include "shell/WebLink.h"
+
+namespace mireholt {
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+constexpr float kFirstRowTop = 38;
+constexpr float kRowStep = 40;
+constexpr float kRowHeight = 36;
+constexpr float kHeaderGap = 10;
+constexpr float kHeaderHeight = 28;
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            ok = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+
+} // namespace
+
+bool CommunityFeedPanel::IsStrippedSymbol(char32_t c) {
+    return c == 0xFE0F || c == 0x200D || c == 0x20E3 || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF);
+}
+
+std::string CommunityFeedPanel::SanitizeMessage(std::string_view text) {
+    if (IsBlank(text)) return "";
+    // Characters beyond the basic plane are what a UTF-16 surrogate pair carries: all dropped.
+    std::string kept;
+    for (char32_t c : DecodeUtf8(text))
+        if (c < 0x10000 && !IsStrippedSymbol(c)) AppendUtf8(kept, c);
+    std::string out;
+    size_t i = 0;
+    while (i < kept.size()) {
+        while (i < kept.size() && (kept[i] == ' ' || kept[i] == '\t' || kept[i] == '\n' || kept[i] == '\r')) ++i;
+        size_t end = i;
+        while (end < kept.size() && kept[end] != ' ' && kept[end] != '\t' && kept[end] != '\n' && kept[end] != '\r')
+            ++end;
+        if (end > i) {
+            if (!out.empty()) out.push_back(' ');
+            out.append(kept, i, end - i);
+        }
+        i = end;
+    }
+    return out;
+}
+
+std::string CommunityFeedPanel::EscapeMarkup(std::string_view text) {
+    if (IsBlank(text)) return "";
+    std::string out(text);
+    ReplaceAll(out, "<", OpenMarkupSubstitute);
+    ReplaceAll(out, ">", CloseMarkupSubstitute);
+    return out;
+}
+
+std::string CommunityFeedPanel::BuildRowText(const CommunityFeedItem& item, bool pinned) {
+    std::string handle;
+    if (!IsBlank(item.handle)) handle = std::string(HandlePrefix) + item.handle + std::string(HandleSuffix);
+    std::string message = pinned && !IsBlank(item.pinnedMessage)
+                              ? std::string(PinnedMessagePrefix) + item.pinnedMessage
+                              : item.message;
+    if (IsBlank(message)) message = FallbackMessage;
+    message = SanitizeMessage(message);
+    if (IsBlank(message)) message = FallbackMessage;
+    const std::string values[] = {EscapeMarkup(item.displayName), EscapeMarkup(handle), std::to_string(item.score),
+                                  EscapeMarkup(message)};
+    std::string out;
+    const std::string_view format = RowFormat;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+            format[i + 1] <= '3') {
+            out += values[format[i + 1] - '0'];
+            i += 2;
+        } else {
+            out.push_back(format[i]);
+        }
+    }
+    return out;
+}
+
+std::string CommunityFeedPanel::PictureKey(const CommunityFeedItem& item) {
+    if (!IsBlank(item.accountId)) return NormalizeHandle(item.accountId);
+    if (!IsBlank(item.userName)) return NormalizeHandle(item.userName);
+    return NormalizeHandle(item.displayName);
+}
+
+bool CommunityFeedPanel::IsFetchablePicture(std::string_view address) {
+    std::optional<WebLink> link = WebLink::Parse(address);
+    if (!link) return false;
+    if (link->scheme == "https") return true;
+    return engine::WebAddressPolicy::Check(std::string(address)).loopbackHttp;
+}
+
+size_t CommunityFeedPanel::pictureDownloadCount() const {
+    return static_cast<size_t>(std::count_if(pictureDownloads_.begin(), pictureDownloads_.end(),
+                                             [](const engine::Coroutine& c) { return c.isRunning(); }));
+}
+
+void CommunityFeedPanel::Initialize() {
+    StatusText = GetComponent<engine::TMP_Text>();
+    LoadConfig();
+    if (StatusText) ApplyStatusStyle();
+    EnsureBackdrop();
+    SetStatus(LoadingStatus);
+}
+
+void CommunityFeedPanel::ApplyStatusStyle() {
+    StatusText->SetFontSize(16);
+    StatusText->SetEnableAutoSizing(true);
+    StatusText->SetFontSizeMin(12);
+    StatusText->SetFontSizeMax(16);
+    StatusText->SetColor(Color(1, 1, 1, 0.96f));
+    StatusText->SetMargin({10, 0, 10, 0});
+}
+
+void CommunityFeedPanel::OnEnable() {
+    EnsureBackdrop();
+    if (!RefreshLoopHandle) RefreshLoopHandle = StartCoroutine(RefreshLoop());
+}
+
+void CommunityFeedPanel::OnDisable() {
+    if (RefreshLoopHandle) StopCoroutine(RefreshLoopHandle);
+    RefreshLoopHandle = engine::Coroutine();
+    StopAllCoroutines();
+    pictureDownloads_.clear();
+    if (Backdrop) Backdrop->SetActive(false);
+    ClearRows();
+    ClearPictureCache();
+}
+
+engine::IEnumerator CommunityFeedPanel::RefreshLoop() {
+    Initialize();
+    for (;;) {
+        engine::IEnumerator refresh = RefreshRoutine();
+        co_yield std::move(refresh);
+        co_yield engine::WaitForSecondsRealtime{std::max(MinimumRefreshSeconds, Config.refreshSeconds)};
+    }
+}
+
+engine::IEnumerator CommunityFeedPanel::RefreshRoutine() {
+    ClearRows();
+    ClearPictureCache();
+    std::optional<CommunityFeed> document;
+    if (!IsBlank(Config.feedUrl)) {
+        engine::IEnumerator fetch = FetchJson(Config.feedUrl, [&document](CommunityFeed feed) { document = std::move(feed); });
+        co_yield std::move(fetch);
+    }
+    if (!document) document = LoadLocalFeed();
+    if (!document || !document->hasItems) {
+        SetStatus(NoFeedStatus);
+        co_return;
+    }
+    const CommunityFeedSelection selection = SelectEntries(document->items);
+    if (selection.Count() == 0) {
+        SetStatus(EmptyStatus);
+        SetContentHeight(EmptyHeight);
+        co_return;
+    }
+    SetStatus(selection.Pinned.empty() ? PlainTitle : PinnedTitle);
+    BuildRows(selection);
+}
+
+void CommunityFeedPanel::SetStatus(std::string_view text) {
+    if (!StatusText) StatusText = GetComponent<engine::TMP_Text>();
+    if (!StatusText) return;
+    StatusText->SetText(std::string(text));
+    StatusText->SetRaycastTarget(false);
+}
+
+void CommunityFeedPanel::BuildRows(const CommunityFeedSelection& selection) {
+    const std::shared_ptr<engine::TMP_FontAsset> font =
+        StatusText ? StatusText->font() : engine::TMP_FontAsset::defaultFontAsset();
+    UpdateBackdropLayout();
+    float y = kFirstRowTop;
+    int rank = 0;
+    for (const CommunityFeedItem& item : selection.Pinned) {
+        CreateRow(item, ++rank, y, true, font);
+        y += kRowStep;
+    }
+    if (!selection.Pinned.empty() && !selection.Others.empty()) {
+        y += kHeaderGap;
+        CreateSectionHeader(PlainTitle, y, font);
+        y += kHeaderHeight;
+    }
+    for (const CommunityFeedItem& item : selection.Others) {
+        CreateRow(item, ++rank, y, false, font);
+        y += kRowStep;
+    }
+    if (dynamic_cast<engine::RectTransform*>(transform())) SetContentHeight(y + 10);
+}
+
+void CommunityFeedPanel::SetContentHeight(float h) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(transform());
+    if (!rt) return;
+    rt->SetSizeDelta({PanelWidth, h});
+    UpdateBackdropLayout();
+}
+
+engine::RectTransform* CommunityFeedPanel::NewChild(const std::string& name, engine::Transform* parent) const {
+    engine::GameObject* go = engine::GameObject::NewWith<engine::RectTransform>(name);
+    go->SetLayer(gameObject()->layer());
+    go->transform()->SetParent(parent, false);
+    return static_cast<engine::RectTransform*>(go->transform());
+}
+
+engine::GameObject* CommunityFeedPanel::CreateRow(const CommunityFeedItem& item, int rank, float y, bool pinned,
+                                                  const std::shared_ptr<engine::TMP_FontAsset>& font) {
+    engine::RectTransform* rt = NewChild(std::string(RowNamePrefix) + std::to_string(rank), transform());
+    Rows.emplace_back(rt->gameObject());
+    rt->SetLayout({0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {0, kRowHeight});
+    const Color background = rank % 2 == 1 ? Color(0, 0, 0, 0.08f) : Color(1, 1, 1, 0.03f);
+    // The button's tint multiplies the image, so the image stays white and the tint carries the
+    // row colour in every state.
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    engine::ColorBlock colors;
+    colors.normalColor = background;
+    colors.highlightedColor = Color(1, 1, 1, 0.18f);
+    colors.pressedColor = Color(0.62f, 0.72f, 0.90f, 0.28f);
+    colors.selectedColor = Color(1, 1, 1, 0.18f);
+    colors.disabledColor = Color(1, 1, 1, 0.04f);
+    colors.colorMultiplier = 1;
+    colors.fadeDuration = 0.08f;
+    button->SetColors(colors);
+    engine::Navigation nav;
+    nav.mode = engine::Navigation::Mode::None;  // a clicked row keeps no selected tint
+    button->SetNavigation(nav);
+    engine::Ref<CommunityFeedPanel> self(this);
+    const std::string link = item.link;
+    button->onClick().AddListener([self, link] {
+        if (self) self->OpenLink(link);
+    });
+
+    engine::RectTransform* pictureRt = NewChild("Picture", rt);
+    pictureRt->SetLayout({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {3, 0}, {28, 28});
+    auto* picture = pictureRt->gameObject()->AddComponent<engine::Image>();
+    picture->SetColor(Color(1, 1, 1, 0.22f));
+    picture->SetRaycastTarget(false);
+
+    engine::RectTransform* labelRt = NewChild("Label", rt);
+    labelRt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    labelRt->SetOffsetMin({36, 2});
+    labelRt->SetOffsetMax({-54, -2});
+    auto* label = labelRt->gameObject()->AddComponent<engine::TMP_Text>();
+    label->SetFont(font);
+    label->SetFontSize(14);
+    label->SetEnableAutoSizing(true);
+    label->SetFontSizeMin(10);
+    label->SetFontSizeMax(14);
+    label->SetColor(Color(1, 1, 1, 0.92f));
+    label->SetAlignment(engine::TextAlignmentOptions::Left);
+    label->SetEnableWordWrapping(false);
+    label->SetOverflowMode(engine::TextOverflowModes::Ellipsis);
+    label->SetRaycastTarget(false);
+    label->SetText(BuildRowText(item, pinned));
+
+    engine::RectTransform* hintRt = NewChild("Hint", rt);
+    hintRt->SetLayout({1, 0}, {1, 1}, {1, 0.5f}, {-8, 0}, {42, 0});
+    auto* hint = hintRt->gameObject()->AddComponent<engine::TMP_Text>();
+    hint->SetFont(font);
+    hint->SetText(std::string(RowHint));
+    hint->SetFontSize(11);
+    hint->SetColor(Color(0.78f, 0.84f, 0.94f, 0.78f));
+    hint->SetAlignment(engine::TextAlignmentOptions::MidlineRight);
+    hint->SetRaycastTarget(false);
+
+    if (!IsBlank(item.imageUrl))
+        pictureDownloads_.push_back(StartCoroutine(FetchImage(picture, PictureKey(item), item.imageUrl)));
+    return rt->gameObject();
+}
+
+void CommunityFeedPanel::CreateSectionHeader(std::string_view text, float y,
+                                             const std::shared_ptr<engine::TMP_FontAsset>& font) {
+    engine::RectTransform* rt = NewChild(std::string(HeaderName), transform());
+    Rows.emplace_back(rt->gameObject());
+    rt->SetLayout({0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {0, kHeaderHeight});
+    auto* label = rt->gameObject()->AddComponent<engine::TMP_Text>();
+    label->SetFont(font);
+    label->SetText(std::string(text));
+    label->SetFontSize(14);
+    label->SetColor(Color(1, 1, 1, 0.94f));
+    label->SetMargin({10, 0, 10, 0});
+    label->SetAlignment(engine::TextAlignmentOptions::Left);
+    label->SetRaycastTarget(false);
+}
+
+// One picture: the cached one of its key, else a download of at most 2 MiB and 512 × 512
+// pixels. The second download of a key to finish gives way to the first. Silent on failure.
+engine::IEnumerator CommunityFeedPanel::FetchImage(engine::Ref<engine::Image> target, std::string key,
+                                                   std::string address) {
+    if (!target) co_return;
+    const bool shared = !key.empty();
+    if (shared) {
+        auto cached = PictureCache.find(key);
+        if (cached != PictureCache.end() && cached->second) {
+            target->SetSprite(cached->second);
+            target->SetColor(Color::white());
+            co_return;
+        }
+    }
+    if (!IsFetchablePicture(address)) co_return;
+    engine::ImageLimits limits;
+    limits.maxSide = MaxPictureSide;
+    limits.maxPixels = static_cast<int64_t>(MaxPictureSide) * MaxPictureSide;
+    std::unique_ptr<engine::WebRequest> request = engine::WebRequestTexture::GetTexture(std::move(address), limits);
+    request->SetConnectTimeout(connectTimeout_);
+    request->SetTimeout(requestTimeout_);
+    request->SetMaxBytes(MaxPictureBytes);
+    request->SendWebRequest();
+    while (!request->isDone()) {
+        if (request->downloadedBytes() > MaxPictureBytes) co_return;  // the request aborts as it goes
+        co_yield nullptr;
+    }
+    if (request->result() != engine::WebRequest::Result::Success || request->downloadedBytes() > MaxPictureBytes)
+        co_return;
+    std::shared_ptr<engine::Texture2D> texture = engine::DownloadHandlerTexture::GetContent(*request);
+    if (!texture) co_return;
+    std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Create(
+        texture, engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+        {0.5f, 0.5f}, 100.0f);
+    if (shared) {
+        auto cached = PictureCache.find(key);
+        if (cached != PictureCache.end() && cached->second)
+            sprite = cached->second;
+        else
+            PictureCache[key] = sprite;
+    }
+    if (target) {
+        target->SetSprite(sprite);
+        target->SetColor(Color::white());
+    }
+}
+
+void CommunityFeedPanel::EnsureBackdrop() {
+    if (Backdrop) {
+        Backdrop->SetActive(gameObject()->activeInHierarchy() && enabled());
+        UpdateBackdropLayout();
+        return;
+    }
+    auto* rt = dynamic_cast<engine::RectTransform*>(transform());
+    if (!rt || !rt->parent()) return;
+    engine::RectTransform* backdrop = NewChild(std::string(BackdropName), rt->parent());
+    backdrop->SetSiblingIndex(rt->GetSiblingIndex());
+    Backdrop = backdrop->gameObject();
+    BackdropRect = backdrop;
+    auto* image = backdrop->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(Color(0, 0, 0, 0.26f));
+    image->SetRaycastTarget(false);
+    UpdateBackdropLayout();
+}
+
+void CommunityFeedPanel::UpdateBackdropLayout() {
+    auto* rt = dynamic_cast<engine::RectTransform*>(transform());
+    if (!rt || !BackdropRect) return;
+    BackdropRect->SetLayout(rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->anchoredPosition() + Vector2(0, -4),
+                            rt->sizeDelta() + Vector2(16, 12));
+    BackdropRect->gameObject()->SetActive(gameObject()->activeInHierarchy());
+}
+
+void CommunityFeedPanel::ClearRows() {
+    // Rows go with their pictures: downloads for them end here.
+    for (engine::Coroutine& c : pictureDownloads_)
+        if (c.isRunning()) StopCoroutine(c);
+    pictureDownloads_.clear();
+    for (const auto& row : Rows)
+        if (row) engine::Object::Destroy(row.get());
+    Rows.clear();
+}
+
+void CommunityFeedPanel::ClearPictureCache() { PictureCache.clear(); }
+
+void CommunityFeedPanel::OpenLink(const std::string& link) {
+    if (!IsAllowedLink(link)) return;
+    engine::Application::OpenURL(link);
+    AnalyticsRelay::TrackEvent(FeedLinkOpened);
+}
+
+} // namespace mireholt

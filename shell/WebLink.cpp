@@ -1,0 +1,74 @@
+#include "shell/WebLink.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace mireholt {
+namespace {
+
+struct UrlDeleter {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct PartDeleter {
+    void operator()(char* p) const { curl_free(p); }
+};
+using Part = std::unique_ptr<char, PartDeleter>;
+
+Part GetPart(CURLU* u, CURLUPart what, unsigned int flags = 0) {
+    char* out = nullptr;
+    if (curl_url_get(u, what, &out, flags) != CURLUE_OK) return Part();
+    return Part(out);
+}
+
+std::string CanonicalHost(std::string_view host) {
+    std::string h(host);
+    std::transform(h.begin(), h.end(), h.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    while (!h.empty() && h.back() == '.') h.pop_back();
+    return h;
+}
+
+} // namespace
+
+std::optional<WebLink> WebLink::Parse(std::string_view address) {
+    if (address.empty()) return std::nullopt;
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7F || c == '\\') return std::nullopt;
+    // curl decodes escapes in the host, so they are looked for in the address as written.
+    const size_t authority = address.find("://");
+    if (authority != std::string_view::npos) {
+        const std::string_view rest = address.substr(authority + 3);
+        if (rest.substr(0, rest.find_first_of("/?#")).find('%') != std::string_view::npos) return std::nullopt;
+    }
+    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+    if (!u) return std::nullopt;
+    const std::string text(address);
+    if (curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (GetPart(u.get(), CURLUPART_USER) || GetPart(u.get(), CURLUPART_PASSWORD) ||
+        GetPart(u.get(), CURLUPART_OPTIONS))
+        return std::nullopt;
+    Part scheme = GetPart(u.get(), CURLUPART_SCHEME);
+    Part raw = GetPart(u.get(), CURLUPART_HOST);
+    if (!scheme || !raw || !*raw) return std::nullopt;
+    if (std::string_view(raw.get()).find('%') != std::string_view::npos) return std::nullopt;
+    Part ascii = GetPart(u.get(), CURLUPART_HOST, CURLU_PUNYCODE);
+    if (!ascii) return std::nullopt;
+    const std::string_view host(ascii.get());
+    if (std::any_of(host.begin(), host.end(), [](unsigned char c) { return c >= 0x80; })) return std::nullopt;
+    WebLink link;
+    link.scheme = CanonicalHost(scheme.get());
+    link.host = CanonicalHost(host);
+    if (link.host.empty()) return std::nullopt;
+    return link;
+}
+
+bool WebLink::HostMatches(std::string_view host, std::string_view domain) {
+    const std::string h = CanonicalHost(host);
+    const std::string d = CanonicalHost(domain);
+    if (d.empty()) return false;
+    if (h == d) return true;
+    return h.size() > d.size() && h.compare(h.size() - d.size(), d.size(), d) == 0 && h[h.size() - d.size() - 1] == '.';
+}
+
+} // namespace mireholt
