@@ -11,7 +11,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/StartupHooks.h"
 #include "scenes/Scenes.h"
+#include "shell/DiscordPresence.h"
 #include "shell/SteamSession.h"
+#include "shell/WindowModeSettings.h"
 
 namespace mireholt {
 
@@ -44,6 +46,12 @@ int RunProgram(const CommandLine& cmd) {
     options.backend.width = cmd.width > 0 ? cmd.width : 1280;
     options.backend.height = cmd.height > 0 ? cmd.height : 720;
     RegisterScenes();
+    // The stored window state belongs to a real window; a headless run or an explicit --size
+    // leaves it alone.
+    if (!cmd.headless && cmd.width <= 0)
+        engine::StartupHooks::Add("WindowModeSettings.Bootstrap", WindowModeSettings::Bootstrap);
+    engine::StartupHooks::Add("DiscordPresence.EnsureInstance", DiscordPresence::EnsureInstance);
+    engine::StartupHooks::Add("SteamSession.EnsureInstance", SteamSession::EnsureInstance);
     std::unique_ptr<engine::Player> playerHolder;
     try {
         playerHolder = std::make_unique<engine::Player>(options);
