@@ -103,7 +103,10 @@ engine::IEnumerator CommunityFeedPanel::FetchJson(std::string address, std::func
         }
         co_yield nullptr;
     }
-    if (request->downloadedBytes() > MaxFeedBytes) {
+    // A declared length over the cap ends the request before any byte arrives; the plain
+    // handler fails no other way, so its data error means the cap.
+    if (request->downloadedBytes() > MaxFeedBytes ||
+        request->result() == engine::WebRequest::Result::DataProcessingError) {
         engine::Debug::LogWarning(TooLargeWarning, this);
         co_return;
     }

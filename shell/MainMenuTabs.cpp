@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ObjectQueries.h"
 #include "engine/ui/Button.h"
+#include "shell/DiscordPresence.h"
 #include "shell/MenuObjectNames.h"
 #include "shell/SavesTabHooks.h"
 #include "shell/SteamSession.h"
@@ -34,6 +35,7 @@ constexpr MainMenuTabs::Tab kTabs[] = {MainMenuTabs::Tab::Home, MainMenuTabs::Ta
 
 void SetPresence(std::string_view text) {
     SteamSession::SetRichPresence(text, std::nullopt);
+    DiscordPresence::SetPresence(text, std::nullopt);
 }
 
 } // namespace
