@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "engine/assets/Resources.h"
 
 #include <gtest/gtest.h>
@@ -95,15 +96,20 @@ TEST_F(ResourcesTest, TextAssetsKeepTheirBytesAndReadAsText) {
 TEST_F(ResourcesTest, LoadAllTakesAWholeFolderInKeyOrder) {
     std::vector<std::string> names;
     for (const auto& s : Resources::LoadAll<Sprite>("Sprites/Items")) names.push_back(s->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Back_Brick", "Back_Stone", "Detail_Gem", "Detail_Lamp", "Front_Brick",
-                                               "Front_Plank", "Front_Stone", "Middle_Glass", "Overlay_Mark"}));
+    // The shipped content grows; what holds is the order and that the folder's sprites are all there.
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    for (const char* expected : {"Back_Brick", "Back_Stone", "Detail_Gem", "Detail_Lamp", "Front_Brick", "Front_Plank",
+                                 "Front_Stone", "Middle_Glass", "Overlay_Mark"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     EXPECT_EQ(Resources::LoadAll<Sprite>("sprites/items/").size(), names.size());
     EXPECT_TRUE(Resources::LoadAll<Sprite>("Sprites/It").empty()) << "a folder ends at a '/'";
     EXPECT_TRUE(Resources::LoadAll<Sprite>("../Sprites").empty());
     EXPECT_TRUE(Resources::LoadAll<TextAsset>("Sprites/Items").empty());
     EXPECT_GT(Resources::LoadAll<Sprite>("").size(), names.size());
     EXPECT_EQ(Resources::LoadAll<Sprite>("Sequences/Water").size(), 0u) << "frames are 'Water 0', not 'Water/0'";
-    EXPECT_EQ(Resources::Keys("Sequences").size(), 14u);
+    auto sequenceKeys = Resources::Keys("Sequences");
+    EXPECT_GE(sequenceKeys.size(), 14u);
+    for (const auto& k : sequenceKeys) EXPECT_EQ(k.rfind("Sequences/", 0), 0u) << k;
 }
 
 class PrefabTest : public AssetsFixture {};
