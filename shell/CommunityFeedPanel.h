@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -163,6 +164,9 @@ private:
     engine::IEnumerator FetchImage(engine::Ref<engine::Image> target, std::string key, std::string address);
 
     std::vector<engine::Coroutine> pictureDownloads_;
+    // Keys whose picture is being downloaded: later rows of the same person wait for it. Shared
+    // with the downloads, which take their key out however they end.
+    std::shared_ptr<std::set<std::string, KeyLess>> picturesInFlight_ = std::make_shared<std::set<std::string, KeyLess>>();
     double connectTimeout_ = ConnectTimeoutSeconds;
     double requestTimeout_ = RequestTimeoutSeconds;
 };

@@ -344,7 +344,8 @@ void CommunityFeedPanel::CreateSectionHeader(std::string_view text, float y,
 }
 
 // One picture: the cached one of its key, else a download of at most 2 MiB and 512 × 512
-// pixels. The second download of a key to finish gives way to the first. Silent on failure.
+// pixels. Rows of a person whose picture is on its way wait for it; should a second download of
+// a key still finish, the first picture stays. Silent on failure.
 engine::IEnumerator CommunityFeedPanel::FetchImage(engine::Ref<engine::Image> target, std::string key,
                                                    std::string address) {
     if (!target) co_return;
@@ -357,7 +358,24 @@ engine::IEnumerator CommunityFeedPanel::FetchImage(engine::Ref<engine::Image> ta
             co_return;
         }
     }
+    if (shared && picturesInFlight_->count(key)) {
+        while (picturesInFlight_->count(key)) co_yield nullptr;
+        auto cached = PictureCache.find(key);
+        if (cached != PictureCache.end() && cached->second && target) {
+            target->SetSprite(cached->second);
+            target->SetColor(Color::white());
+        }
+        co_return;
+    }
     if (!IsFetchablePicture(address)) co_return;
+    struct InFlight {
+        std::shared_ptr<std::set<std::string, KeyLess>> keys;
+        std::string key;
+        ~InFlight() {
+            if (!key.empty()) keys->erase(key);
+        }
+    } inFlight{picturesInFlight_, shared ? key : std::string()};
+    if (shared) picturesInFlight_->insert(key);
     engine::ImageLimits limits;
     limits.maxSide = MaxPictureSide;
     limits.maxPixels = static_cast<int64_t>(MaxPictureSide) * MaxPictureSide;
