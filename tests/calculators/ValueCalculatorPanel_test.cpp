@@ -214,6 +214,26 @@ TEST_F(ValueCalculatorScene, SelectFocusedFieldTakesTheFieldWithTheKeyboard) {
     EXPECT_EQ(panel->selectedField(), Field("Row1Field5"));
 }
 
+TEST_F(ValueCalculatorScene, ADestroyedSelectedFieldMeansNoSelection) {
+    ValueCalculatorPanel* panel = StartValue();
+    panel->SelectField(Field("Row2Field1"));
+    SetField("Row2Field1", "4");
+    engine::Object::Destroy(Object("Row2Field1"));
+    Frame();
+    EXPECT_EQ(panel->selectedField(), nullptr);
+    EXPECT_EQ(Text("ResultText1"), "Total: 12");  // until the next recalculation
+    int before = panel->recalculationCount();
+    ClickObject("DigitKey1");
+    PressTogether({KeyCode::Alpha2});
+    panel->AppendText("3");
+    panel->RemoveLastChar();
+    EXPECT_EQ(panel->recalculationCount(), before);
+    ClickObject("ClearAllKey");  // the other fields are all "0": nothing changes
+    EXPECT_EQ(panel->recalculationCount(), before);
+    SetField("Row1Field1", "1");
+    EXPECT_EQ(Text("ResultText1"), "Total: 1");  // the gone field counts no more
+}
+
 TEST_F(ValueCalculatorScene, ToggleSwitchesTheRaisedTotalsAndTheRowsArea) {
     StartValue();
     auto rect = [](const char* name) { return static_cast<engine::RectTransform*>(Object(name)->transform()); };
