@@ -71,8 +71,17 @@ void FillAttachmentsBySprite(std::unordered_map<std::string, AttachmentSpec>& t)
     add("Steam Right", 0.2f, 0.0f, EditorNames::AttachmentSprite3);
 }
 
+// An item's two content sprites, as the asset cache answered for them.
+struct ItemLooks {
+    GridPiece::SpritePtr main;
+    GridPiece::SpritePtr uncovered;
+};
+
 struct State {
     GridPiece::CellMapType cellMap;
+    // The asset cache's answers never change during a run (misses included), so each item's
+    // answers are kept here and a full board costs one lookup per piece, not two key builds.
+    std::unordered_map<int32_t, std::unordered_map<std::string, ItemLooks>> looks;
     std::unordered_map<std::string, GridPiece::FrameSetPtr> frameSets;  // misses are held as none
     std::unordered_map<std::string, int> cycleTicks;
     std::unordered_map<std::string, AttachmentSpec> byItem;
@@ -84,6 +93,7 @@ struct State {
     bool pendingDirty = false;
 
     State() {
+        cellMap.reserve(8192);  // a full board has 4,800 cells
         cycleTicks.emplace(EditorNames::FastCycleSpriteName, kFastCycleTicks);
         FillAttachmentsByItem(byItem);
         FillAttachmentsBySprite(bySprite);
@@ -441,6 +451,7 @@ void GridPiece::Reset() {
         for (GridPiece* p : list) p->isRegistered_ = false;
     s.cellMap.clear();
     s.frameSets.clear();
+    s.looks.clear();
     s.currentOwner = nullptr;
     s.ticker = nullptr;
     s.batchDepth = 0;
@@ -456,17 +467,20 @@ void GridPiece::LoadSprites() {
         return;
     }
     const std::string& itemName = name();
-    std::string key;
-    key.reserve(64);
-    key.append(EditorNames::UncoveredSpritePrefix).append(itemName).append(EditorNames::UncoveredSpriteSuffix);
-    uncoveredSprite_ = AssetCache::Load(key);
     const ItemDefinition* d = definition();
-    key.clear();
-    key.append(EditorNames::CategorySpritePrefix)
-        .append(ItemCategories::Name(d ? d->category() : ItemCategory::Front))
-        .append(EditorNames::CategorySpriteSeparator)
-        .append(itemName);
-    mainSprite_ = AssetCache::Load(key);
+    const ItemCategory category = d ? d->category() : ItemCategory::Front;
+    auto& byName = S().looks[static_cast<int32_t>(category)];
+    auto it = byName.find(itemName);
+    if (it == byName.end()) {
+        ItemLooks looks;
+        looks.uncovered = AssetCache::Load(std::string(EditorNames::UncoveredSpritePrefix) + itemName +
+                                           std::string(EditorNames::UncoveredSpriteSuffix));
+        looks.main = AssetCache::Load(std::string(EditorNames::CategorySpritePrefix) + ItemCategories::Name(category) +
+                                      std::string(EditorNames::CategorySpriteSeparator) + itemName);
+        it = byName.emplace(itemName, std::move(looks)).first;
+    }
+    uncoveredSprite_ = it->second.uncovered;
+    mainSprite_ = it->second.main;
     engine::SpriteRenderer* r = GetRenderer();
     coveredSprite_ = r ? r->sprite() : nullptr;
     // A copy of an uncovered piece was spawned with the uncovered look; its covered look is the

@@ -33,7 +33,14 @@ class GridPiece : public engine::MonoBehaviour {
 public:
     using SpritePtr = std::shared_ptr<engine::Sprite>;
     using CellList = std::vector<GridPiece*>;
-    using CellMapType = std::unordered_map<engine::Vector2Int, CellList>;
+    // Board cells are small integers: mixed into one word, they spread over the buckets evenly.
+    struct CellHash {
+        size_t operator()(engine::Vector2Int c) const {
+            return (static_cast<size_t>(static_cast<uint32_t>(c.x)) * 0x9E3779B97F4A7C15ull) ^
+                   static_cast<size_t>(static_cast<uint32_t>(c.y));
+        }
+    };
+    using CellMapType = std::unordered_map<engine::Vector2Int, CellList, CellHash>;
     using FrameSetPtr = std::shared_ptr<const SpriteFrameSet>;
 
     GridPiece() = default;
@@ -194,7 +201,8 @@ public:
     // Whether the name is one word, a blank and decimal digits; `base` gets the word.
     static bool TrySplitNumberSuffix(std::string_view name, std::string& base);
 
-    // Forgets the board, the batch state, the owner, the ticker and the frame sets. Tests only.
+    // Forgets the board, the batch state, the owner, the ticker, the frame sets and the sprites
+    // it kept from the asset cache. Tests only.
     static void Reset();
 
 private:

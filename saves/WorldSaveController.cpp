@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "editor/GridPiece.h"
 #include "editor/ItemCategory.h"
@@ -150,9 +151,11 @@ void WorldSaveController::OnPieceRemoved(GridPiece* piece) {
     EnsureData();
     auto it = records_.find(piece->GetInstanceID());
     if (it != records_.end()) {
+        // The record appears once; pieces removed soon after they were placed (undo, a stroke's
+        // own cells) have theirs near the end, so the search starts there.
         auto& list = *data_->PlacedObjects;
-        auto pos = std::find(list.begin(), list.end(), it->second);
-        if (pos != list.end()) list.erase(pos);
+        auto pos = std::find(list.rbegin(), list.rend(), it->second);
+        if (pos != list.rend()) list.erase(std::next(pos).base());
         records_.erase(it);
     } else if (!RemoveRecordByMatch(piece)) {
         return;

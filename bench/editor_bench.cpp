@@ -1,0 +1,106 @@
+// A full board placed in one batch, as the world load and a big paste do: 80 × 60 cells on each
+// of the five layers, 24,000 pieces, each spawned with its renderer, collider and GridPiece,
+// registered in the cell map, given its looks (every Front piece has an uncovered look, every
+// Detail piece a flickering glow) and its saved record, then the one refresh at the end of the
+// batch. Each round starts from an empty editor scene (not timed). The goal is at most 60 ms a
+// board in a release build.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/EditorNames.h"
+#include "editor/GridPiece.h"
+#include "editor/ItemCategory.h"
+#include "editor/ItemDefinition.h"
+#include "editor/PlacementUtility.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "saves/WorldSaveController.h"
+#include "shell/AssetCache.h"
+
+namespace {
+
+using namespace mireholt;
+
+// The content folder the build made: MIREHOLT_CONTENT_DIR, else the one beside bench/.
+std::string ContentDir() {
+    if (const char* env = std::getenv("MIREHOLT_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path().parent_path() / "content").string();
+}
+
+ItemDefinition* Item(const std::string& name, ItemCategory category) {
+    auto* d = engine::ScriptableObject::CreateInstance<ItemDefinition>();
+    d->SetName(name);
+    d->SetCategory(category);
+    d->SetSortingOrder(ItemCategories::DefaultSortingOrder(category));
+    d->SetSprite(AssetCache::Load(std::string(EditorNames::CategorySpritePrefix) + ItemCategories::Name(category) +
+                                  std::string(EditorNames::CategorySpriteSeparator) + name));
+    return d;
+}
+
+// The editor scene's two objects the pieces need, and one item per layer.
+struct Board {
+    engine::GameObject* root = nullptr;
+    WorldSaveController* owner = nullptr;
+    std::vector<ItemDefinition*> items;
+
+    Board() {
+        engine::World::Get().Reset();
+        GridPiece::Reset();
+        root = engine::GameObject::New(std::string(EditorNames::PlacementControllerObjectName));
+        owner = engine::GameObject::New(std::string(EditorNames::WorldSaveControllerObjectName))
+                    ->AddComponent<WorldSaveController>();
+        owner->SetObjectsRoot(root);
+        owner->SetData(std::make_shared<SaveData>());
+        owner->SetReady(true);
+        items = {Item("Dirt", ItemCategory::Front), Item("Stone Wall", ItemCategory::Back),
+                 Item("Rope", ItemCategory::Middle), Item("Lantern", ItemCategory::Detail),
+                 Item("Mark", ItemCategory::Overlay)};
+    }
+
+    void Fill() const {
+        GridPiece::BeginBatch();
+        for (ItemDefinition* item : items)
+            for (int x = -39; x <= 40; ++x)
+                for (int y = -29; y <= 30; ++y)
+                    PlacementUtility::SpawnPlacedObject(
+                        root->transform(), engine::Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f),
+                        PlacementUtility::CloneItemDefinition(item, nullptr), owner);
+        GridPiece::EndBatch();
+    }
+};
+
+void BM_PlaceFullBoardInOneBatch(benchmark::State& state) {
+    engine::Time::Reset();
+    AssetCache::Reset();
+    engine::Resources::LoadIndex(ContentDir());
+    {
+        // Loads every sprite the board uses once, as a running editor has.
+        Board warm;
+        if (!warm.items[0]->sprite()) state.SkipWithError("no content: set MIREHOLT_CONTENT_DIR");
+        warm.Fill();
+    }
+    size_t placed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Board board;
+        state.ResumeTiming();
+        board.Fill();
+        state.PauseTiming();
+        placed = board.owner->data()->PlacedObjects->size();
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = static_cast<double>(placed);
+    GridPiece::Reset();
+    engine::World::Get().Reset();
+}
+BENCHMARK(BM_PlaceFullBoardInOneBatch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
