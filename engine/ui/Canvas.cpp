@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIStructure.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
@@ -69,7 +70,7 @@ Canvas* Canvas::rootCanvas() const {
 
 void Canvas::UpdateRootRect() {
     if (!gameObject() || renderMode_ == RenderMode::WorldSpace || !isRootCanvas()) return;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = FastCast<RectTransform>(transform());
     if (!rt) return;
     float s = scaleFactor_ > 0.0f ? scaleFactor_ : 1.0f;
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -85,7 +86,7 @@ void Canvas::UpdateRootRect() {
 }
 
 void Canvas::Awake() {
-    if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+    if (!FastCast<RectTransform>(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {

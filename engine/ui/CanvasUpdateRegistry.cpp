@@ -9,12 +9,13 @@
 #include "engine/ui/ICanvasElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
 int Depth(const Object* o) {
     const Transform* t = nullptr;
-    if (auto* c = dynamic_cast<const Component*>(o)) t = c->transform();
+    if (auto* c = FastCast<const Component>(o)) t = c->transform();
     int d = 0;
     for (; t && t->parent(); t = t->parent()) ++d;
     return d;
@@ -33,7 +34,7 @@ void Guarded(const Object* context, F&& f) {
 } // namespace
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(Component* element) {
-    if (!element || rebuildingLayout_ || !dynamic_cast<ICanvasElement*>(element)) return false;
+    if (!element || rebuildingLayout_ || !FastCast<ICanvasElement>(element)) return false;
     if (!layoutIds_.insert(element->GetInstanceID()).second) return true;
     layoutQueue_.push_back({RefBase(element), false});
     return true;
@@ -47,7 +48,7 @@ bool CanvasUpdateRegistry::RegisterLayoutRoot(RectTransform* root) {
 }
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Component* element) {
-    if (!element || rebuildingGraphics_ || !dynamic_cast<ICanvasElement*>(element)) return false;
+    if (!element || rebuildingGraphics_ || !FastCast<ICanvasElement>(element)) return false;
     if (!graphicIds_.insert(element->GetInstanceID()).second) return true;
     graphicQueue_.emplace_back(element);
     return true;
@@ -91,14 +92,14 @@ void CanvasUpdateRegistry::PerformUpdate() {
             if (e.isRoot) {
                 if (stage == CanvasUpdate::Layout)
                     Guarded(o, [&] { LayoutRebuilder::Rebuild(static_cast<RectTransform*>(o)); });
-            } else if (auto* el = dynamic_cast<ICanvasElement*>(o)) {
+            } else if (auto* el = FastCast<ICanvasElement>(o)) {
                 Guarded(o, [&] { el->Rebuild(stage); });
             }
         }
     }
     for (auto& e : layout)
         if (!e.isRoot)
-            if (auto* el = dynamic_cast<ICanvasElement*>(e.target.object())) Guarded(e.target.object(), [&] { el->LayoutComplete(); });
+            if (auto* el = FastCast<ICanvasElement>(e.target.object())) Guarded(e.target.object(), [&] { el->LayoutComplete(); });
     rebuildingLayout_ = false;
 
     std::vector<RefBase> graphics;
@@ -107,9 +108,9 @@ void CanvasUpdateRegistry::PerformUpdate() {
     rebuildingGraphics_ = true;
     for (CanvasUpdate stage : {CanvasUpdate::PreRender, CanvasUpdate::LatePreRender})
         for (auto& r : graphics)
-            if (auto* el = dynamic_cast<ICanvasElement*>(r.object())) Guarded(r.object(), [&] { el->Rebuild(stage); });
+            if (auto* el = FastCast<ICanvasElement>(r.object())) Guarded(r.object(), [&] { el->Rebuild(stage); });
     for (auto& r : graphics)
-        if (auto* el = dynamic_cast<ICanvasElement*>(r.object())) Guarded(r.object(), [&] { el->GraphicUpdateComplete(); });
+        if (auto* el = FastCast<ICanvasElement>(r.object())) Guarded(r.object(), [&] { el->GraphicUpdateComplete(); });
     rebuildingGraphics_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
@@ -19,13 +20,13 @@ public:
         if (!target) return false;
         std::vector<Ref<Component>> handlers;
         for (const auto& c : target->components())
-            if (dynamic_cast<T*>(c.get()) && Usable(c.get())) handlers.emplace_back(c.get());
+            if (FastCast<T>(c.get()) && Usable(c.get())) handlers.emplace_back(c.get());
         Ref<GameObject> keep(target);
         for (auto& h : handlers) {
             Component* c = h.get();
             if (!c || !Usable(c)) continue;
             try {
-                f(*dynamic_cast<T*>(c));
+                f(*FastCast<T>(c));
             } catch (const std::exception& e) {
                 Debug::LogException(e, c);
             } catch (...) {
@@ -57,14 +58,14 @@ public:
     static bool CanHandle(const GameObject* go) {
         if (!go) return false;
         for (const auto& c : go->components())
-            if (dynamic_cast<T*>(c.get()) && Usable(c.get())) return true;
+            if (FastCast<T>(c.get()) && Usable(c.get())) return true;
         return false;
     }
 
 private:
     static bool Usable(Component* c) {
         if (!c->gameObject()->activeInHierarchy()) return false;
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = FastCast<Behaviour>(c);
         return !b || b->enabled();
     }
 };

@@ -13,6 +13,7 @@
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UIStructure.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
@@ -71,11 +72,11 @@ bool Graphic::Raycast(Vector2 sp, const Camera* cam) const {
     for (const Transform* t = transform(); t;) {
         bool continueTraversal = true;
         for (const auto& comp : t->gameObject()->components()) {
-            if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && c->overrideSorting()) continueTraversal = false;
-            auto* filter = dynamic_cast<ICanvasRaycastFilter*>(comp.get());
+            if (auto* c = FastCast<Canvas>(comp.get()); c && c->overrideSorting()) continueTraversal = false;
+            auto* filter = FastCast<ICanvasRaycastFilter>(comp.get());
             if (!filter) continue;
             bool valid = true;
-            if (auto* group = dynamic_cast<CanvasGroup*>(comp.get())) {
+            if (auto* group = FastCast<CanvasGroup>(comp.get())) {
                 if (!group->enabled()) continue;
                 if (!ignoreParentGroups && group->ignoreParentGroups()) {
                     ignoreParentGroups = true;

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIStructure.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,7 @@ void Collect(Transform* t, const Canvas* canvas, std::vector<Ref<Graphic>>& out)
     if (!go->activeInHierarchy()) return;
     if (Canvas* c = go->GetComponent<Canvas>(); c && c != canvas && c->enabled()) return;
     for (const auto& comp : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get())) out.emplace_back(g);
+        if (auto* g = FastCast<Graphic>(comp.get())) out.emplace_back(g);
     for (Transform* k : t->children()) Collect(k, canvas, out);
 }
 } // namespace

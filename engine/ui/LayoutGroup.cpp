@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
@@ -28,11 +29,11 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     RectTransform* self = rectTransform();
     if (!self) return;
     for (Transform* t : self->children()) {
-        auto* rect = dynamic_cast<RectTransform*>(t);
+        auto* rect = FastCast<RectTransform>(t);
         if (!rect || !rect->gameObject()->activeInHierarchy()) continue;
         bool hasIgnorer = false, laidOut = false;
         for (const auto& c : rect->gameObject()->components())
-            if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c.get())) {
+            if (auto* ig = FastCast<ILayoutIgnorer>(c.get())) {
                 hasIgnorer = true;
                 if (!ig->ignoreLayout()) laidOut = true;
             }
@@ -97,7 +98,7 @@ bool LayoutGroup::isRootLayoutGroup() const {
     Transform* p = transform()->parent();
     if (!p) return true;
     for (const auto& c : p->gameObject()->components())
-        if (dynamic_cast<ILayoutGroup*>(c.get())) return false;
+        if (FastCast<ILayoutGroup>(c.get())) return false;
     return true;
 }
 

@@ -1,25 +1,16 @@
 #include "engine/ui/LayoutRebuilder.h"
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
 bool Usable(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = FastCast<Behaviour>(c);
     return !b || b->isActiveAndEnabled();
-}
-
-template <class T>
-std::vector<std::pair<Component*, T*>> Usables(const RectTransform* rect) {
-    std::vector<std::pair<Component*, T*>> out;
-    for (const auto& c : rect->gameObject()->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && Usable(c.get())) out.emplace_back(c.get(), t);
-    return out;
 }
 
 bool HasUsable(const RectTransform* rect, bool (*test)(Component*)) {
@@ -29,35 +20,50 @@ bool HasUsable(const RectTransform* rect, bool (*test)(Component*)) {
     return false;
 }
 
-bool IsGroup(Component* c) { return dynamic_cast<ILayoutGroup*>(c) != nullptr; }
-bool IsController(Component* c) { return dynamic_cast<ILayoutController*>(c) != nullptr; }
+bool IsGroup(Component* c) { return FastCast<ILayoutGroup>(c) != nullptr; }
+bool IsController(Component* c) { return FastCast<ILayoutController>(c) != nullptr; }
 
-// Children first: a parent's sizes depend on its children's.
+// Layout callbacks change rects, never the hierarchy or the components, so both are walked in
+// place.
+
+// Children first: a parent's sizes depend on its children's. Only a group reads its children's
+// sizes, so the walk goes below groups only (what lies under a text or an image is laid out by
+// its own root).
 template <class F>
 void Calculate(RectTransform* rect, F&& action) {
     if (!rect) return;
-    auto elements = Usables<ILayoutElement>(rect);
-    bool isGroup = false;
-    for (const auto& c : rect->gameObject()->components())
-        if (IsGroup(c.get())) isGroup = true;
-    if (elements.empty() && !isGroup) return;
-    std::vector<Transform*> kids = rect->children();
-    for (Transform* k : kids) Calculate(dynamic_cast<RectTransform*>(k), action);
-    for (auto& [c, e] : elements) action(*e);
+    const auto& comps = rect->gameObject()->components();
+    bool element = false, group = false;
+    for (const auto& c : comps) {
+        if (IsGroup(c.get())) group = true;
+        else if (!element && FastCast<ILayoutElement>(c.get()) && Usable(c.get())) element = true;
+    }
+    if (!element && !group) return;
+    if (group) {
+        const auto& kids = rect->children();
+        for (size_t i = 0; i < kids.size(); ++i) Calculate(FastCast<RectTransform>(kids[i]), action);
+    }
+    for (const auto& c : comps)
+        if (auto* e = FastCast<ILayoutElement>(c.get()); e && Usable(c.get())) action(*e);
 }
 
 // Parents first: a child's rect depends on its parent's; self-fitters before groups.
 template <class F>
 void Control(RectTransform* rect, F&& action) {
     if (!rect) return;
-    auto controllers = Usables<ILayoutController>(rect);
-    if (controllers.empty()) return;
-    for (auto& [c, e] : controllers)
-        if (dynamic_cast<ILayoutSelfController*>(e)) action(*e);
-    for (auto& [c, e] : controllers)
-        if (!dynamic_cast<ILayoutSelfController*>(e)) action(*e);
-    std::vector<Transform*> kids = rect->children();
-    for (Transform* k : kids) Control(dynamic_cast<RectTransform*>(k), action);
+    const auto& comps = rect->gameObject()->components();
+    bool any = false;
+    for (const auto& c : comps)
+        if (auto* e = FastCast<ILayoutController>(c.get()); e && Usable(c.get())) {
+            any = true;
+            if (FastCast<ILayoutSelfController>(c.get())) action(*e);
+        }
+    if (!any) return;
+    for (const auto& c : comps)
+        if (auto* e = FastCast<ILayoutController>(c.get()); e && !FastCast<ILayoutSelfController>(c.get()) && Usable(c.get()))
+            action(*e);
+    const auto& kids = rect->children();
+    for (size_t i = 0; i < kids.size(); ++i) Control(FastCast<RectTransform>(kids[i]), action);
 }
 } // namespace
 
@@ -65,7 +71,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (!rect || !rect->gameObject() || CanvasUpdateRegistry::IsRebuildingLayout()) return;
     RectTransform* root = rect;
     for (;;) {
-        auto* parent = dynamic_cast<RectTransform*>(root->parent());
+        auto* parent = FastCast<RectTransform>(root->parent());
         if (!HasUsable(parent, IsGroup)) break;
         root = parent;
     }

@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
@@ -17,9 +18,9 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect,
     float value = defaultValue;
     int maxPriority = INT_MIN;
     for (const auto& c : rect->gameObject()->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = FastCast<ILayoutElement>(c.get());
         if (!e) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+        if (auto* b = FastCast<Behaviour>(c.get()); b && !b->isActiveAndEnabled()) continue;
         int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
         float prop = property(*e);

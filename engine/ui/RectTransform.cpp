@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIStructure.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
@@ -18,10 +19,10 @@ RectTransform::RectTransform(const RectTransform& o)
       rect_(o.rect_),
       syncedPosition_(o.syncedPosition_) {}
 
-RectTransform* UIBehaviour::AsRect(Transform* t) { return dynamic_cast<RectTransform*>(t); }
+RectTransform* UIBehaviour::AsRect(Transform* t) { return FastCast<RectTransform>(t); }
 
 Rect RectTransform::parentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect_;
+    if (auto* p = FastCast<const RectTransform>(parent())) return p->rect_;
     return Rect();
 }
 
@@ -50,13 +51,14 @@ void RectTransform::Sync() {
 }
 
 void RectTransform::NotifyDimensionsChanged() {
-    std::vector<UIBehaviour*> listeners;
-    for (const auto& c : gameObject()->components())
-        if (auto* b = dynamic_cast<UIBehaviour*>(c.get())) listeners.push_back(b);
-    for (UIBehaviour* b : listeners) b->OnRectTransformDimensionsChange();
-    std::vector<Transform*> kids = children();
-    for (Transform* t : kids)
-        if (auto* r = dynamic_cast<RectTransform*>(t)) r->Sync();
+    // The listeners mark things dirty; they neither add components nor re-parent, so the lists
+    // are walked in place (by index, should one do so all the same).
+    const auto& comps = gameObject()->components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (auto* b = FastCast<UIBehaviour>(comps[i].get())) b->OnRectTransformDimensionsChange();
+    const auto& kids = children();
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (auto* r = FastCast<RectTransform>(kids[i])) r->Sync();
 }
 
 void RectTransform::OnTransformChanged() {
@@ -77,7 +79,7 @@ void RectTransform::OnParentChanged() {
     Sync();
     std::vector<UIBehaviour*> listeners;
     for (const auto& c : gameObject()->components())
-        if (auto* b = dynamic_cast<UIBehaviour*>(c.get())) listeners.push_back(b);
+        if (auto* b = FastCast<UIBehaviour>(c.get())) listeners.push_back(b);
     for (UIBehaviour* b : listeners) b->OnTransformParentChanged();
 }
 
@@ -86,7 +88,7 @@ void RectTransform::OnChildrenChanged() {
     if (!gameObject()) return;
     std::vector<UIBehaviour*> listeners;
     for (const auto& c : gameObject()->components())
-        if (auto* b = dynamic_cast<UIBehaviour*>(c.get())) listeners.push_back(b);
+        if (auto* b = FastCast<UIBehaviour>(c.get())) listeners.push_back(b);
     for (UIBehaviour* b : listeners) b->OnTransformChildrenChanged();
 }
 
@@ -156,10 +158,30 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
     return {Vector3(x0, y0, 0), Vector3(x0, y1, 0), Vector3(x1, y1, 0), Vector3(x1, y0, 0)};
 }
 
+void RectTransform::GetWorldFrame(Vector3& o, Vector3& x, Vector3& y) const {
+    o = Vector3();
+    x = Vector3(1, 0, 0);
+    y = Vector3(0, 1, 0);
+    for (const Transform* t = this; t; t = t->parent()) {
+        Vector3 s = t->localScale();
+        Quaternion q = t->localRotation();
+        o = Vector3::Scale(o, s);
+        x = Vector3::Scale(x, s);
+        y = Vector3::Scale(y, s);
+        if (!q.IsIdentity()) {
+            o = q * o;
+            x = q * x;
+            y = q * y;
+        }
+        o += t->localPosition();
+    }
+}
+
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    auto c = GetLocalCorners();
-    for (auto& p : c) p = TransformPoint(p);
-    return c;
+    Vector3 o, x, y;
+    GetWorldFrame(o, x, y);
+    float x0 = rect_.x, y0 = rect_.y, x1 = rect_.x + rect_.width, y1 = rect_.y + rect_.height;
+    return {o + x * x0 + y * y0, o + x * x0 + y * y1, o + x * x1 + y * y1, o + x * x1 + y * y0};
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

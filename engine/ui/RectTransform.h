@@ -48,6 +48,9 @@ public:
     // Lower left, upper left, upper right, lower right.
     std::array<Vector3, 4> GetLocalCorners() const;
     std::array<Vector3, 4> GetWorldCorners() const;
+    // Where the local origin and the local x and y unit vectors go in the world (one walk up the
+    // hierarchy for all three).
+    void GetWorldFrame(Vector3& origin, Vector3& xAxis, Vector3& yAxis) const;
     void GetWorldCorners(Vector3 corners[4]) const;
 
     // Makes the rect this size along the axis, keeping the anchors (changes the size delta).

@@ -6,6 +6,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
@@ -26,7 +27,7 @@ Scrollbar::Scrollbar(const Scrollbar& o)
       onValueChanged_(o.onValueChanged_) {}
 
 RectTransform* Scrollbar::container() const {
-    return handleRect_ ? dynamic_cast<RectTransform*>(handleRect_->parent()) : nullptr;
+    return handleRect_ ? FastCast<RectTransform>(handleRect_->parent()) : nullptr;
 }
 
 void Scrollbar::SetHandleRect(RectTransform* r) {

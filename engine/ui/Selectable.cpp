@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
@@ -59,7 +60,7 @@ void Selectable::SetTargetGraphic(Graphic* g) {
     OnSetProperty();
 }
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic_.get()); }
+Image* Selectable::image() const { return FastCast<Image>(targetGraphic_.get()); }
 void Selectable::SetImage(Image* i) { SetTargetGraphic(i); }
 
 void Selectable::SetTransition(Transition t) {

@@ -7,12 +7,13 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
 float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-RectTransform* ParentRect(RectTransform* r) { return r ? dynamic_cast<RectTransform*>(r->parent()) : nullptr; }
+RectTransform* ParentRect(RectTransform* r) { return r ? FastCast<RectTransform>(r->parent()) : nullptr; }
 Image* FillImage(RectTransform* r) { return r ? r->gameObject()->GetComponent<Image>() : nullptr; }
 } // namespace
 

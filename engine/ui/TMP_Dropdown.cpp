@@ -12,6 +12,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
@@ -238,7 +239,7 @@ GameObject* TMP_Dropdown::BuildList(Canvas*) {
 GameObject* TMP_Dropdown::ListFromTemplate(Canvas*) {
     RectTransform* tpl = template_.get();
     Toggle* itemTemplate = tpl->gameObject()->GetComponentInChildren<Toggle>(true);
-    if (!itemTemplate || !dynamic_cast<RectTransform*>(itemTemplate->transform()->parent())) {
+    if (!itemTemplate || !FastCast<RectTransform>(itemTemplate->transform()->parent())) {
         Debug::LogError("The dropdown template needs a Toggle item under a content rect", this);
         return nullptr;
     }

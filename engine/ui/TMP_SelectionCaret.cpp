@@ -1,10 +1,11 @@
 #include "engine/ui/TMP_SelectionCaret.h"
 
 #include "engine/ui/TMP_InputField.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
-TMP_InputField* TMP_SelectionCaret::field() const { return dynamic_cast<TMP_InputField*>(field_.object()); }
+TMP_InputField* TMP_SelectionCaret::field() const { return FastCast<TMP_InputField>(field_.object()); }
 
 void TMP_SelectionCaret::SetField(TMP_InputField* f) { field_.Reset(f); }
 

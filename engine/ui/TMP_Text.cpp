@@ -114,9 +114,7 @@ void TMP_Text::SetMargin(TextMargins m) {
 const TMP_Text::Frame& TMP_Text::WorldFrame() const {
     RectTransform* rt = rectTransform();
     if (rt && (frameOf_ != rt || framePose_ != rt->poseVersion())) {
-        frame_.origin = rt->TransformPoint(Vector3());
-        frame_.x = rt->TransformVector(Vector3(1, 0, 0));
-        frame_.y = rt->TransformVector(Vector3(0, 1, 0));
+        rt->GetWorldFrame(frame_.origin, frame_.x, frame_.y);
         frameOf_ = rt;
         framePose_ = rt->poseVersion();
     }

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIStructure.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,7 @@ void UIRenderer::Rebuild() {
                 root.groups.push_back({g, group});
                 group = static_cast<int>(root.groups.size()) - 1;
             }
-            if (auto* rt = dynamic_cast<RectTransform*>(*it)) {
+            if (auto* rt = FastCast<RectTransform>(*it)) {
                 for (RectMask2D* m : go->GetComponents<RectMask2D>()) {
                     root.clips.push_back({rt, m, clip});
                     clip = static_cast<int>(root.clips.size()) - 1;
@@ -87,18 +88,18 @@ void UIRenderer::Collect(Root& root, Transform* t, int group, int clip) {
     std::vector<Graphic*> graphics;
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (auto* g = FastCast<Graphic>(c)) {
             graphics.push_back(g);
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (auto* cg = FastCast<CanvasGroup>(c)) {
             if (cg->enabled()) {
                 root.groups.push_back({cg, group});
                 group = static_cast<int>(root.groups.size()) - 1;
             }
-        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+        } else if (auto* cv = FastCast<Canvas>(c)) {
             if (cv != root.canvas.get() && cv->enabled() && cv->overrideSorting()) return;
-        } else if (auto* m = dynamic_cast<Mask*>(c)) {
+        } else if (auto* m = FastCast<Mask>(c)) {
             mask = m;
-        } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
+        } else if (auto* rm = FastCast<RectMask2D>(c)) {
             if (rm->isActiveAndEnabled()) rectMasks.push_back(rm);
         }
     }
@@ -108,7 +109,7 @@ void UIRenderer::Collect(Root& root, Transform* t, int group, int clip) {
         bool hidden = masking && g == mask->graphic() && !mask->showMaskGraphic();
         root.items.push_back({g, group, g->maskable() ? clip : -1, hidden});
     }
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+    if (auto* rt = FastCast<RectTransform>(t)) {
         for (RectMask2D* m : rectMasks) {
             root.clips.push_back({rt, m, clip});
             clip = static_cast<int>(root.clips.size()) - 1;

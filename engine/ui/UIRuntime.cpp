@@ -12,12 +12,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
 // Scripts and dumps see a UI object where its rect is on the screen.
 std::optional<Rect> ScreenRectOf(const GameObject& go) {
-    auto* rt = dynamic_cast<const RectTransform*>(go.transform());
+    auto* rt = FastCast<const RectTransform>(go.transform());
     if (!rt) return std::nullopt;
     const Canvas* canvas = nullptr;
     for (const Transform* t = rt; t && !canvas; t = t->parent())
