@@ -1,0 +1,190 @@
+// The editor's tools on a full board.
+//   EditorFrameFullBoard: one whole frame of the editor scene (input, every component, the
+//     camera's limits, animation, the destroy pass, layout, drawing and the interface) with a full
+//     board of 24,000 pieces (80 × 60 cells, five layers) in view, drawn by the software renderer
+//     into a 1280 × 720 screen in memory. Goal at most 8 ms. With the argument 0 the main camera
+//     draws no layer: the same frame without the board's drawing, to tell the editor's own share.
+//   Undo4800 / Redo4800: undoing and redoing one step of 4,800 placed pieces (one whole layer),
+//     each including the end-of-frame pass that takes the removed pieces off the board. Goal at
+//     most 30 ms each.
+// Release builds only give meaningful figures.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/CameraController.h"
+#include "editor/EditorNames.h"
+#include "editor/GridPiece.h"
+#include "editor/GridPieceBatch.h"
+#include "editor/ItemCategory.h"
+#include "editor/ItemDefinition.h"
+#include "editor/PlacementController.h"
+#include "editor/UndoManager.h"
+#include "engine/assets/Resources.h"
+#include "engine/backend/Player.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/ScriptableObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "saves/WorldSaveController.h"
+#include "scenes/Scenes.h"
+#include "shell/AssetCache.h"
+
+namespace {
+
+using namespace mireholt;
+
+// The content folder the build made: MIREHOLT_CONTENT_DIR, else the one beside bench/.
+std::string ContentDir() {
+    if (const char* env = std::getenv("MIREHOLT_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path().parent_path() / "content").string();
+}
+
+ItemDefinition* Item(const std::string& name, ItemCategory category) {
+    auto* d = engine::ScriptableObject::CreateInstance<ItemDefinition>();
+    d->SetName(name);
+    d->SetCategory(category);
+    d->SetSortingOrder(ItemCategories::DefaultSortingOrder(category));
+    d->SetSprite(AssetCache::Load(std::string(EditorNames::CategorySpritePrefix) + ItemCategories::Name(category) +
+                                  std::string(EditorNames::CategorySpriteSeparator) + name));
+    return d;
+}
+
+std::vector<ItemDefinition*> OneItemPerLayer() {
+    return {Item("Dirt", ItemCategory::Front), Item("Stone Wall", ItemCategory::Back), Item("Rope", ItemCategory::Middle),
+            Item("Lantern", ItemCategory::Detail), Item("Mark", ItemCategory::Overlay)};
+}
+
+// Fills every cell of the board with the item, through the place tool, in one batch.
+std::vector<PlacementChange> FillLayer(PlacementController& tool, ItemDefinition* item) {
+    std::vector<PlacementChange> changes;
+    changes.reserve(80 * 60);
+    GridPieceBatch batch;
+    for (int x = -39; x <= 40; ++x)
+        for (int y = -29; y <= 30; ++y) {
+            engine::GameObject* go = tool.PlaceAt(item, {static_cast<float>(x), static_cast<float>(y), 0.0f});
+            changes.emplace_back(go->GetComponent<GridPiece>()->definition(), go->transform()->position(), false, true);
+        }
+    return changes;
+}
+
+void Prepare() {
+    engine::World::Get().Reset();
+    GridPiece::Reset();
+    engine::Time::Reset();
+    AssetCache::Reset();
+    engine::Resources::Reset();
+    engine::Resources::LoadIndex(ContentDir());
+}
+
+void BM_EditorFrameFullBoard(benchmark::State& state) {
+    Prepare();
+    const std::string data = "/tmp/h-ed2-bench-" + std::to_string(::getpid());
+    engine::Application::ConfigurePaths(data, ContentDir());
+    engine::SceneManager::ClearRegistry();
+    RegisterScenes();
+    {
+        engine::PlayerOptions options;
+        options.headless = true;
+        options.backend.width = 1280;
+        options.backend.height = 720;
+        engine::Player player(options);
+        player.Boot(1);
+        player.Step();
+        player.Step();
+        auto* tool = engine::GameObject::Find(EditorNames::PlacementControllerObjectName)->GetComponent<PlacementController>();
+        if (!tool || !tool->CurrentItem || !tool->CurrentItem->sprite()) {
+            state.SkipWithError("no editor scene or no content: set MIREHOLT_CONTENT_DIR");
+            return;
+        }
+        for (ItemDefinition* item : OneItemPerLayer()) FillLayer(*tool, item);
+        // All the way out: the whole board in view.
+        auto* camera = engine::Camera::main()->GetComponent<CameraController>();
+        for (int i = 0; i < 4; ++i) {
+            player.Step();
+            camera->TargetSize = camera->MaxSize;
+        }
+        player.Step();
+        if (state.range(0) == 0) engine::Camera::main()->SetCullingMask(0);
+        for (auto _ : state) player.Step();
+        state.counters["pieces"] = static_cast<double>(GridPiece::CellMap().size() * 5);
+        state.counters["size"] = engine::Camera::main()->orthographicSize();
+        player.runtime().Shutdown();
+    }
+    GridPiece::Reset();
+    engine::World::Get().Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_EditorFrameFullBoard)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The place tool, the undo manager and a world save controller with a loaded layout, a full
+// board on the other four layers, and one step of 4,800 Front pieces.
+struct UndoScene {
+    PlacementController* tool = nullptr;
+    UndoManager* undo = nullptr;
+
+    UndoScene() {
+        Prepare();
+        engine::GameObject* root = engine::GameObject::New(std::string(EditorNames::PlacementControllerObjectName));
+        auto* owner = engine::GameObject::New(std::string(EditorNames::WorldSaveControllerObjectName))
+                          ->AddComponent<WorldSaveController>();
+        owner->SetObjectsRoot(root);
+        owner->SetData(std::make_shared<SaveData>());
+        owner->SetReady(true);
+        tool = root->AddComponent<PlacementController>();
+        tool->Owner = owner;
+        undo = engine::GameObject::New("Undo")->AddComponent<UndoManager>();
+        undo->Placement = tool;
+        const std::vector<ItemDefinition*> items = OneItemPerLayer();
+        for (size_t i = 1; i < items.size(); ++i) FillLayer(*tool, items[i]);
+        undo->RecordBatch(FillLayer(*tool, items[0]));
+    }
+    ~UndoScene() {
+        GridPiece::Reset();
+        engine::World::Get().Reset();
+    }
+    static void EndOfFrame() { engine::World::Get().DestroyPass(); }
+};
+
+void BM_Undo4800(benchmark::State& state) {
+    UndoScene scene;
+    if (!scene.tool->Owner) state.SkipWithError("no scene");
+    for (auto _ : state) {
+        scene.undo->Undo();
+        UndoScene::EndOfFrame();
+        state.PauseTiming();
+        scene.undo->Redo();
+        UndoScene::EndOfFrame();
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = static_cast<double>(scene.undo->UndoSteps.back().Count());
+}
+BENCHMARK(BM_Undo4800)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Redo4800(benchmark::State& state) {
+    UndoScene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.undo->Undo();
+        UndoScene::EndOfFrame();
+        state.ResumeTiming();
+        scene.undo->Redo();
+        UndoScene::EndOfFrame();
+    }
+    state.counters["pieces"] = static_cast<double>(scene.undo->UndoSteps.back().Count());
+}
+BENCHMARK(BM_Redo4800)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
