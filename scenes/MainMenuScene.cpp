@@ -1,70 +1,358 @@
-#include <memory>
-#include <vector>
+// Scene 0, the main menu: a tab bar over six pages on one canvas of 800 × 480 reference units,
+// matched on height. Tabs: home (title, community feed, decorations), saves (the save browser's
+// place), value calculator, tier calculator, item preview start options, links.
+#include <array>
+#include <string>
 
+#include "calculators/CalculatorPanelBuilder.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TMP_Text.h"
+#include "engine/ui/Toggle.h"
+#include "scenes/MenuWidgets.h"
 #include "scenes/Scenes.h"
+#include "shell/AppSettings.h"
+#include "shell/CommunityFeedPanel.h"
+#include "shell/KeyBindings.h"
+#include "shell/LinksPanel.h"
+#include "shell/MainMenuTabs.h"
+#include "shell/MenuObjectNames.h"
+#include "shell/PreviewStartPanel.h"
+#include "shell/SafeAreaFitter.h"
+#include "shell/UpdateNotice.h"
 
 namespace mireholt {
 namespace {
 
-// A 32 × 32 tile of pixel art: a dark outline, a flat face and a lighter top edge, in white so
-// that a renderer's colour tints it.
-std::shared_ptr<engine::Texture2D> TileTexture() {
-    constexpr int kSide = 32;
-    auto tex = engine::Texture2D::Create(kSide, kSide);
-    tex->SetFilterMode(engine::FilterMode::Point);
-    std::vector<engine::Color32> px(kSide * kSide);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const bool corner = (x == 0 || x == kSide - 1) && (y == 0 || y == kSide - 1);
-            const bool edge = x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
-            const bool light = !edge && y >= kSide - 4;
-            const uint8_t v = corner ? 0 : edge ? 60 : light ? 255 : 200;
-            px[static_cast<size_t>(y * kSide + x)] = {v, v, v, static_cast<uint8_t>(corner ? 0 : 255)};
-        }
+using engine::Color;
+using engine::RectTransform;
+using engine::TextAlignmentOptions;
+using engine::Vector2;
+using W = MenuWidgets;
+using Style = MenuWidgets::ButtonStyle;
+
+constexpr float kTabBarHeight = 44;
+constexpr float kMargin = 24;
+
+std::string Name(std::string_view n) { return std::string(n); }
+
+// A page under the tab bar: a panel with its delayed content, both filling the content area.
+struct Page {
+    RectTransform* panel;
+    RectTransform* content;
+};
+
+Page MakePage(const std::string& panelName, const std::string& contentName, engine::Transform* parent) {
+    RectTransform* panel = W::Fill(panelName, parent);
+    RectTransform* content = W::Fill(contentName, panel);
+    return {panel, content};
+}
+
+void PageHeading(RectTransform* page, const std::string& title, const std::string& subtitle) {
+    W::Label(W::TopLeft("Heading", page, kMargin, 18, 600, 30), title, 22, W::Text, TextAlignmentOptions::Left);
+    W::Label(W::TopLeft("Subheading", page, kMargin, 48, 700, 20), subtitle, 13, W::DimText, TextAlignmentOptions::Left);
+}
+
+void BuildTabBar(MainMenuTabs& tabs, engine::Transform* root) {
+    RectTransform* bar = W::Rect("TabBar", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTabBarHeight});
+    W::Paint(bar, W::TabBar, true);
+    W::Paint(W::Rect("TabBarEdge", bar, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 1}), W::CardEdge);
+    struct TabSpec {
+        engine::Ref<engine::Button> MainMenuTabs::*field;
+        const char* name;
+        const char* caption;
+    };
+    const TabSpec specs[] = {{&MainMenuTabs::HomeTabButton, "HomeTabButton", "Home"},
+                             {&MainMenuTabs::SavesTabButton, "SavesTabButton", "Saves"},
+                             {&MainMenuTabs::Tab3Button, "Tab3Button", "Values"},
+                             {&MainMenuTabs::Tab4Button, "Tab4Button", "Tiers"},
+                             {&MainMenuTabs::Tab5Button, "Tab5Button", "Preview"},
+                             {&MainMenuTabs::Tab6Button, "Tab6Button", "Links"}};
+    float x = 12;
+    for (const TabSpec& s : specs) {
+        tabs.*s.field = W::Button(W::Rect(s.name, bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {78, 30}), s.caption,
+                                  Style::Tab);
+        x += 82;
     }
-    tex->SetPixels32(px);
-    tex->Apply();
-    return tex;
+    tabs.QuitButton = W::Button(W::Rect("QuitButton", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {64, 30}), "Quit",
+                                Style::Quit);
+    tabs.SecondLinkButton = W::Button(
+        W::Rect("SecondLinkButton", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-84, 0}, {96, 30}), "Community", Style::Plain, 14);
+    tabs.FirstLinkButton = W::Button(
+        W::Rect("FirstLinkButton", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-184, 0}, {84, 30}), "Website", Style::Plain, 14);
+}
+
+// The six decorations at the places the save browser scatters them around (without its jitter).
+void BuildDecorations(engine::Transform* parent) {
+    const Vector2 places[] = {{-245, -120}, {-75, 48}, {150, 82}, {330, -28}, {255, -118}, {55, -82}};
+    const float angles[] = {-8, 6, -4, 10, -6, 4};
+    for (int i = 0; i < 6; ++i) {
+        RectTransform* rt = W::Rect(Name(MenuObjectNames::Decorations[static_cast<size_t>(i)]), parent, {0.5f, 0.5f},
+                                    {0.5f, 0.5f}, {0.5f, 0.5f}, places[i], {40, 40});
+        rt->SetLocalEulerAngles({0, 0, angles[i]});
+        engine::Image* image = W::Paint(rt, Color(1, 1, 1, 0.55f));
+        image->SetSprite(W::Sprite("Menu/Decoration" + std::to_string(i + 1)));
+    }
+}
+
+void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
+    RectTransform* decorations = W::Fill("MenuDecorations", content);
+    BuildDecorations(decorations);
+
+    RectTransform* home = W::Fill(Name(MenuObjectNames::HomeGroup), content);
+    W::Label(W::TopLeft("HomeTitle", home, kMargin + 4, 28, 380, 44), "Mireholt", 36, W::Text, TextAlignmentOptions::Left);
+    W::Label(W::TopLeft("HomeSubtitle", home, kMargin + 4, 76, 360, 44),
+             "Plan layouts, keep them in save slots, and work out values and tiers.", 14, W::DimText,
+             TextAlignmentOptions::TopLeft);
+
+    // Ways in, each a shortcut to its tab.
+    struct Shortcut {
+        const char* name;
+        const char* caption;
+        MainMenuTabs::Tab tab;
+        Style style;
+    };
+    const Shortcut shortcuts[] = {{"OpenSavesButton", "Open your saves", MainMenuTabs::Tab::Saves, Style::Primary},
+                                  {"OpenValuesButton", "Value calculator", MainMenuTabs::Tab::Tab3, Style::Plain},
+                                  {"OpenTiersButton", "Tier calculator", MainMenuTabs::Tab::Tab4, Style::Plain},
+                                  {"OpenPreviewButton", "Item preview", MainMenuTabs::Tab::Tab5, Style::Plain}};
+    float y = 128;
+    engine::Ref<MainMenuTabs> owner(&tabs);
+    for (const Shortcut& s : shortcuts) {
+        engine::Button* b = W::Button(W::TopLeft(s.name, home, kMargin + 4, y, 200, 34), s.caption, s.style);
+        const MainMenuTabs::Tab tab = s.tab;
+        b->onClick().AddPersistentListener(&tabs, "OnTabButton", [tab](engine::Object* target) {
+            static_cast<MainMenuTabs*>(target)->OnTabButton(tab);
+        });
+        y += 40;
+    }
+
+    // The feed's title line is its own text; its rows hang below it.
+    RectTransform* feed = W::Rect(Name(MenuObjectNames::FeedPanel), home, {1, 1}, {1, 1}, {1, 1}, {-kMargin - 8, -24},
+                                  {CommunityFeedPanel::PanelWidth, CommunityFeedPanel::EmptyHeight});
+    engine::TMP_Text* status =
+        W::Label(feed, std::string(CommunityFeedPanel::LoadingStatus), 16, W::Text, TextAlignmentOptions::TopLeft);
+    status->SetEnableWordWrapping(false);
+    status->SetOverflowMode(engine::TextOverflowModes::Ellipsis);
+    // The scene gives the feed an opaque card as its backdrop, so the decorations stay behind it.
+    RectTransform* backdrop = W::Rect(std::string(CommunityFeedPanel::BackdropName), home, {1, 1}, {1, 1}, {1, 1}, {}, {});
+    backdrop->SetSiblingIndex(feed->GetSiblingIndex());
+    W::Paint(backdrop, W::CardEdge);
+    W::Paint(W::Fill("FeedBackdropFace", backdrop, {1, 1}, {-1, -1}), W::CardFace);
+    auto* panel = feed->gameObject()->AddComponent<CommunityFeedPanel>();
+    panel->Backdrop = backdrop->gameObject();
+    panel->BackdropRect = backdrop;
+    panel->UpdateBackdropLayout();
+
+    RectTransform* extra = W::TopLeft(Name(MenuObjectNames::HomeExtra), content, kMargin + 4, 292, 400, 20);
+    W::Label(extra, "Tip: the editor's keys can be changed from its pause menu.", 12, W::DimText,
+             TextAlignmentOptions::Left);
+}
+
+void BuildSaves(Page page) {
+    PageHeading(page.panel, "Saves", "Your layouts, newest first. Open one to carry on in the editor.");
+    RectTransform* root = W::Fill(Name(MenuObjectNames::SaveBrowserRoot), page.content, {kMargin, 16}, {-kMargin, -80});
+    (void)root;
+}
+
+void BuildCalculator(Page page, bool tiers) {
+    if (tiers)
+        BuildTierCalculatorPanel(page.content);
+    else
+        BuildValueCalculatorPanel(page.content);
+}
+
+void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* bar) {
+    PageHeading(page.panel, "Item preview", "Look through the catalogue on the preview figure. Choose where to start.");
+    auto* launcher = page.content->gameObject()->AddComponent<PreviewStartPanel>();
+    launcher->LoadingRoot = loadingRoot;
+    launcher->ProgressBar = bar;
+    struct Option {
+        const char* name;
+        const char* title;
+        const char* text;
+        const char* option;
+    };
+    const Option options[] = {{"PreviewCatalogueButton", "Catalogue", "Every category, item by item.", "Catalogue"},
+                              {"PreviewSearchButton", "Search", "Find an item by its id.", "Search"},
+                              {"PreviewFigureButton", "Figure", "Dress the figure slot by slot.", "Figure"}};
+    float x = kMargin;
+    engine::Ref<PreviewStartPanel> owner(launcher);
+    for (const Option& o : options) {
+        RectTransform* card = W::Card(std::string(o.name) + "Card", page.content, x, 88, 236, 132);
+        W::Label(W::TopLeft("Title", card, 16, 14, 200, 24), o.title, 18, W::Text, TextAlignmentOptions::Left);
+        W::Label(W::TopLeft("Text", card, 16, 42, 204, 36), o.text, 13, W::DimText, TextAlignmentOptions::TopLeft);
+        engine::Button* b = W::Button(W::TopLeft(o.name, card, 16, 86, 120, 30), "Start", Style::Primary, 14);
+        const std::string option = o.option;
+        b->onClick().AddPersistentListener(launcher, "StartPreview", [option](engine::Object* target) {
+            static_cast<PreviewStartPanel*>(target)->StartPreview(option);
+        });
+        x += 252;
+    }
+    launcher->StatusText = W::Label(W::TopLeft("PreviewStatus", page.content, kMargin, 236, 600, 20), "", 13,
+                                    Color(1, 0.92156863f, 0.015686275f, 1), TextAlignmentOptions::Left);
+}
+
+void BuildLinks(Page page) {
+    PageHeading(page.panel, "Links", "Guides, news and the community, opened in your browser.");
+    auto* links = page.content->gameObject()->AddComponent<LinksPanel>();
+    struct LinkSpec {
+        engine::Ref<engine::Button> LinksPanel::*field;
+        const char* name;
+        const char* title;
+        const char* text;
+    };
+    const LinkSpec specs[] = {{&LinksPanel::LinkButton1, "LinkButton1", "Guide", "How the editor, saves and tools work."},
+                              {&LinksPanel::LinkButton2, "LinkButton2", "News", "What changed in each version."},
+                              {&LinksPanel::LinkButton3, "LinkButton3", "Community", "Layouts and tier sheets others shared."},
+                              {&LinksPanel::LinkButton4, "LinkButton4", "Feedback", "Tell us what to fix or add."}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = kMargin + static_cast<float>(i % 2) * 372;
+        const float y = 88 + static_cast<float>(i / 2) * 76;
+        RectTransform* card = W::Card(std::string(specs[i].name) + "Card", page.content, x, y, 360, 64);
+        W::Label(W::TopLeft("Title", card, 16, 10, 220, 22), specs[i].title, 17, W::Text, TextAlignmentOptions::Left);
+        W::Label(W::TopLeft("Text", card, 16, 34, 236, 20), specs[i].text, 12, W::DimText, TextAlignmentOptions::Left);
+        links->*specs[i].field =
+            W::Button(W::Rect(specs[i].name, card, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {84, 30}), "Open", Style::Plain, 14);
+    }
+    engine::Button* credits = W::Button(W::TopLeft("CreditsButton", page.content, kMargin, 248, 120, 30), "Credits", Style::Plain, 14);
+    credits->onClick().AddPersistentListener(links, "OpenLink5",
+                                             [](engine::Object* t) { static_cast<LinksPanel*>(t)->OpenLink5(); });
+    engine::Button* store = W::Button(W::TopLeft("StorePageButton", page.content, kMargin + 128, 248, 150, 30), "Store page",
+                                      Style::Plain, 14);
+    store->onClick().AddPersistentListener(links, "OpenStorePage",
+                                           [](engine::Object* t) { static_cast<LinksPanel*>(t)->OpenStorePage(); });
+}
+
+// The version line and the privacy and full-screen switches, along the bottom of the home tab.
+void BuildHomeCorner(MainMenuTabs& tabs, engine::Transform* root) {
+    RectTransform* version = W::Rect(Name(MenuObjectNames::VersionLabel), root, {0, 0}, {0, 0}, {0, 0}, {kMargin + 4, 14},
+                                     {220, 18});
+    W::Label(version, "Version " + engine::Application::version(), 12, W::DimText, TextAlignmentOptions::Left);
+    engine::TMP_Text* label = nullptr;
+    RectTransform* privacy = W::Rect(Name(MenuObjectNames::PrivacyToggle), root, {0, 0}, {0, 0}, {0, 0},
+                                     {150, 11}, {230, 24});
+    engine::Toggle* privacyToggle = W::Toggle(privacy, "Hide paths and error details", &label);
+    label->gameObject()->SetName(Name(MenuObjectNames::PrivacyLabel));
+    privacyToggle->SetIsOnWithoutNotify(AppSettings::PrivacyMode());
+    RectTransform* full = W::Rect(Name(MenuObjectNames::FullscreenToggle), root, {0, 0}, {0, 0}, {0, 0},
+                                  {388, 11}, {130, 24});
+    engine::Toggle* fullToggle = W::Toggle(full, "Full screen", &label);
+    label->gameObject()->SetName(Name(MenuObjectNames::FullscreenLabel));
+    fullToggle->SetIsOnWithoutNotify(AppSettings::Fullscreen());
+    tabs.HomeOnlyObject0 = version->gameObject();
+    tabs.HomeOnlyObject1 = privacy->gameObject();
+    tabs.HomeOnlyObject2 = full->gameObject();
+}
+
+engine::GameObject* BuildUpdateNotice(engine::Transform* root) {
+    RectTransform* panel = W::Rect("UpdateNoticePanel", root, {1, 0}, {1, 0}, {1, 0}, {-kMargin, 14}, {300, 34});
+    W::Paint(panel, Color(0.243f, 0.475f, 0.851f, 0.95f), true);
+    engine::TMP_Text* text = W::Label(W::Fill("UpdateNoticeText", panel, {12, 0}, {-12, 0}), "", 13, W::Text,
+                                      TextAlignmentOptions::Left);
+    panel->gameObject()->SetActive(false);
+    auto* notice = engine::GameObject::New("UpdateNotice")->AddComponent<UpdateNotice>();
+    notice->NoticePanel = panel->gameObject();
+    notice->NoticeText = text;
+    return panel->gameObject();
+}
+
+engine::Slider* BuildLoadingRoot(engine::Transform* canvas, engine::GameObject*& loadingRoot) {
+    RectTransform* root = W::Fill(Name(MenuObjectNames::LoadingRoot), canvas);
+    W::Paint(root, Color(0.055f, 0.071f, 0.098f, 0.96f), true);
+    W::Label(W::Rect("LoadingText", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 24}, {300, 30}), "Loading\u2026", 18,
+             W::Text, TextAlignmentOptions::Center);
+    RectTransform* barRt = W::Rect("ProgressBar", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8}, {320, 8});
+    W::Paint(barRt, W::CardFace);
+    auto* slider = barRt->gameObject()->AddComponent<engine::Slider>();
+    RectTransform* fillArea = W::Fill("ProgressFillArea", barRt);
+    RectTransform* fill = W::Fill("ProgressFill", fillArea);
+    W::Paint(fill, W::Accent);
+    slider->SetFillRect(fill);
+    slider->SetInteractable(false);
+    slider->SetTransition(engine::Selectable::Transition::None);
+    slider->SetValueWithoutNotify(0);
+    loadingRoot = root->gameObject();
+    loadingRoot->SetActive(false);
+    return slider;
 }
 
 } // namespace
 
-// A stand-in until the menu's own components exist: the named objects scripts look for, and a
-// camera over a row of tiles so that the frame shows something.
 void BuildMainMenuScene() {
-    auto* root = engine::GameObject::New("MainMenu");
-    for (const char* name : {"HomeTabButton", "SavesTabButton", "QuitButton"}) {
-        auto* b = engine::GameObject::New(name);
-        b->transform()->SetParent(root->transform(), false);
-    }
-    auto* home = engine::GameObject::New("MenuHomeGroup");
-    home->transform()->SetParent(root->transform(), false);
-    auto* saves = engine::GameObject::New("SavesPanel");
-    saves->transform()->SetParent(root->transform(), false);
-    saves->SetActive(false);
-
     auto* cameraObject = engine::GameObject::New("MainCamera");
     cameraObject->SetTag(engine::Camera::kMainCameraTag);
     cameraObject->transform()->SetPosition({0, 0, -10});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(3);
-    camera->SetBackgroundColor(engine::Color(0.16f, 0.20f, 0.27f, 1));
+    camera->SetOrthographicSize(5);
+    camera->SetBackgroundColor(MenuWidgets::Backdrop);
 
-    auto tile = engine::Sprite::Create(TileTexture(), engine::Rect(0, 0, 32, 32), {0.5f, 0.5f}, 32);
-    const engine::Color colours[] = {{0.85f, 0.45f, 0.25f, 1}, {0.35f, 0.70f, 0.40f, 1}, {0.35f, 0.55f, 0.85f, 1}};
-    for (int i = 0; i < 3; ++i) {
-        auto* go = engine::GameObject::New("MenuTile" + std::to_string(i + 1));
-        go->transform()->SetParent(root->transform(), false);
-        go->transform()->SetLocalPosition({static_cast<float>(i - 1) * 1.25f, 0, 0});
-        auto* r = go->AddComponent<engine::SpriteRenderer>();
-        r->SetSprite(tile);
-        r->SetColor(colours[i]);
-    }
+    engine::GameObject::New("EventSystem")->AddComponent<engine::EventSystem>();
+    engine::GameObject::New("KeyBindings")->AddComponent<KeyBindings>();
+
+    engine::GameObject* canvasObject = engine::GameObject::NewWith<RectTransform>("MenuCanvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({800, 480});
+    scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
+    scaler->SetMatchWidthOrHeight(1);
+    canvasObject->AddComponent<engine::GraphicRaycaster>();
+    engine::Transform* canvas = canvasObject->transform();
+    W::Paint(W::Fill("MenuBackground", canvas), MenuWidgets::Backdrop);
+
+    RectTransform* safe = W::Fill("SafeArea", canvas);
+    safe->gameObject()->AddComponent<SafeAreaFitter>();
+    RectTransform* menu = W::Fill("MainMenu", safe);
+    auto* tabs = menu->gameObject()->AddComponent<MainMenuTabs>();
+    RectTransform* content = W::Fill("MenuContent", menu, {0, 0}, {0, -kTabBarHeight});
+
+    BuildHome(*tabs, content);
+    engine::GameObject* loadingRoot = nullptr;
+    engine::Slider* bar = BuildLoadingRoot(canvas, loadingRoot);
+
+    Page saves = MakePage("SavesPanel", "SavesDelayedContent", content);
+    BuildSaves(saves);
+    Page values = MakePage("Tab3Panel", "Tab3DelayedContent", content);
+    BuildCalculator(values, false);
+    Page tiers = MakePage("Tab4Panel", "Tab4DelayedContent", content);
+    BuildCalculator(tiers, true);
+    Page preview = MakePage("Tab5Panel", "Tab5DelayedContent", content);
+    BuildPreview(preview, loadingRoot, bar);
+    Page links = MakePage("Tab6Panel", "Tab6DelayedContent", content);
+    BuildLinks(links);
+    tabs->SavesPanel = saves.panel->gameObject();
+    tabs->SavesDelayedContent = saves.content->gameObject();
+    tabs->Tab3Panel = values.panel->gameObject();
+    tabs->Tab3DelayedContent = values.content->gameObject();
+    tabs->Tab4Panel = tiers.panel->gameObject();
+    tabs->Tab4DelayedContent = tiers.content->gameObject();
+    tabs->Tab5Panel = preview.panel->gameObject();
+    tabs->Tab5DelayedContent = preview.content->gameObject();
+    tabs->Tab6Panel = links.panel->gameObject();
+    tabs->Tab6DelayedContent = links.content->gameObject();
+
+    // Covers the content while one page gives way to the next.
+    RectTransform* overlay = W::Fill("TransitionOverlay", content);
+    W::Paint(overlay, Color(0.078f, 0.098f, 0.133f, 0.85f), true);
+    W::Paint(W::Rect("TransitionBar", overlay, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 2}), MenuWidgets::Accent);
+    overlay->gameObject()->SetActive(false);
+    tabs->TransitionOverlay = overlay->gameObject();
+
+    BuildHomeCorner(*tabs, content);
+    BuildUpdateNotice(content);
+    BuildTabBar(*tabs, menu);
+    // The loading overlay draws above everything.
+    loadingRoot->transform()->SetAsLastSibling();
 }
 
 } // namespace mireholt

@@ -1,0 +1,132 @@
+#include "scenes/MenuWidgets.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TMP_Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace mireholt {
+
+using engine::Color;
+
+engine::RectTransform* MenuWidgets::Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
+                                         engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 position,
+                                         engine::Vector2 size) {
+    engine::GameObject* go = engine::GameObject::NewWith<engine::RectTransform>(name);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform());
+    if (parent) rt->SetParent(parent, false);
+    rt->SetLayout(anchorMin, anchorMax, pivot, position, size);
+    return rt;
+}
+
+engine::RectTransform* MenuWidgets::TopLeft(const std::string& name, engine::Transform* parent, float x, float y,
+                                            float w, float h) {
+    return Rect(name, parent, {0, 1}, {0, 1}, {0, 1}, {x, -y}, {w, h});
+}
+
+engine::RectTransform* MenuWidgets::Fill(const std::string& name, engine::Transform* parent, engine::Vector2 offsetMin,
+                                         engine::Vector2 offsetMax) {
+    engine::RectTransform* rt = Rect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    rt->SetOffsetMin(offsetMin);
+    rt->SetOffsetMax(offsetMax);
+    return rt;
+}
+
+engine::Image* MenuWidgets::Paint(engine::RectTransform* rt, Color color, bool raycastTarget) {
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+engine::TMP_Text* MenuWidgets::Label(engine::RectTransform* rt, const std::string& text, float size, Color color,
+                                     engine::TextAlignmentOptions alignment) {
+    auto* t = rt->gameObject()->AddComponent<engine::TMP_Text>();
+    t->SetFontSize(size);
+    t->SetColor(color);
+    t->SetAlignment(alignment);
+    t->SetRaycastTarget(false);
+    t->SetText(text);
+    return t;
+}
+
+engine::RectTransform* MenuWidgets::Card(const std::string& name, engine::Transform* parent, float x, float y, float w,
+                                         float h) {
+    engine::RectTransform* edge = TopLeft(name, parent, x, y, w, h);
+    Paint(edge, CardEdge);
+    Paint(Fill(name + "Face", edge, {1, 1}, {-1, -1}), CardFace);
+    return edge;
+}
+
+engine::Button* MenuWidgets::Button(engine::RectTransform* rt, const std::string& caption, ButtonStyle style,
+                                    float fontSize) {
+    engine::Image* image = Paint(rt, Color::white(), true);
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    engine::ColorBlock c;
+    switch (style) {
+    case ButtonStyle::Tab:
+        c.normalColor = Color(0.110f, 0.137f, 0.184f, 1);
+        c.highlightedColor = Color(0.180f, 0.220f, 0.290f, 1);
+        c.pressedColor = Color(0.090f, 0.114f, 0.153f, 1);
+        // The current tab is the one that cannot be clicked: it shows in the accent colour.
+        c.disabledColor = Accent;
+        break;
+    case ButtonStyle::Plain:
+        c.normalColor = Color(0.161f, 0.196f, 0.259f, 1);
+        c.highlightedColor = Color(0.227f, 0.275f, 0.357f, 1);
+        c.pressedColor = Color(0.118f, 0.145f, 0.192f, 1);
+        c.disabledColor = Color(0.161f, 0.196f, 0.259f, 0.5f);
+        break;
+    case ButtonStyle::Primary:
+        c.normalColor = Color(0.243f, 0.475f, 0.851f, 1);
+        c.highlightedColor = Color(0.325f, 0.565f, 0.949f, 1);
+        c.pressedColor = Color(0.184f, 0.376f, 0.694f, 1);
+        c.disabledColor = Color(0.243f, 0.475f, 0.851f, 0.45f);
+        break;
+    case ButtonStyle::Quit:
+        c.normalColor = Color(0.361f, 0.153f, 0.169f, 1);
+        c.highlightedColor = Color(0.518f, 0.200f, 0.220f, 1);
+        c.pressedColor = Color(0.286f, 0.118f, 0.133f, 1);
+        c.disabledColor = Color(0.361f, 0.153f, 0.169f, 0.5f);
+        break;
+    }
+    c.selectedColor = c.normalColor;
+    c.fadeDuration = 0.08f;
+    button->SetColors(c);
+    engine::Navigation nav;
+    nav.mode = engine::Navigation::Mode::None;  // a click leaves no lasting selected tint
+    button->SetNavigation(nav);
+    Label(Fill(rt->gameObject()->name() + "Label", rt, {6, 0}, {-6, 0}), caption, fontSize, Text,
+          engine::TextAlignmentOptions::Center)
+        ->SetEnableWordWrapping(false);
+    return button;
+}
+
+engine::Toggle* MenuWidgets::Toggle(engine::RectTransform* rt, const std::string& caption, engine::TMP_Text** label) {
+    auto* toggle = rt->gameObject()->AddComponent<engine::Toggle>();
+    const std::string& name = rt->gameObject()->name();
+    engine::RectTransform* box = Rect(name + "Background", rt, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {20, 20});
+    engine::Image* boxImage = Paint(box, Color(0.227f, 0.275f, 0.357f, 1), true);
+    toggle->SetTargetGraphic(boxImage);
+    toggle->SetGraphic(Paint(Fill(name + "Checkmark", box, {5, 5}, {-5, -5}), Accent));
+    engine::ColorBlock c;
+    c.highlightedColor = Color(1.25f, 1.25f, 1.25f, 1);
+    c.selectedColor = Color::white();
+    c.fadeDuration = 0.08f;
+    toggle->SetColors(c);
+    engine::Navigation nav;
+    nav.mode = engine::Navigation::Mode::None;
+    toggle->SetNavigation(nav);
+    engine::TMP_Text* text = Label(Fill(name + "Label", rt, {28, 0}, {0, 0}), caption, 14, DimText,
+                                   engine::TextAlignmentOptions::Left);
+    if (label) *label = text;
+    return toggle;
+}
+
+std::shared_ptr<engine::Sprite> MenuWidgets::Sprite(const std::string& key) { return engine::Resources::Load<engine::Sprite>(key); }
+
+} // namespace mireholt

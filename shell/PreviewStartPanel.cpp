@@ -1,0 +1,25 @@
+#include "shell/PreviewStartPanel.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TMP_Text.h"
+#include "shell/SceneHandoff.h"
+#include "shell/SceneLoader.h"
+
+namespace mireholt {
+
+void PreviewStartPanel::StartPreview(const std::string& option) {
+    SceneHandoff::SetPendingStartOption(option);
+    // Asking first keeps the overlay off when the scene does not exist.
+    engine::AsyncOperationPtr load =
+        engine::SceneManager::LoadSceneAsync(std::string(PreviewSceneName), engine::LoadSceneMode::Single);
+    if (!load) {
+        SceneHandoff::ClearPendingStartOption();
+        if (StatusText) StatusText->SetText(std::string(UnavailableStatus));
+        return;
+    }
+    load->SetAllowSceneActivation(false);
+    StartCoroutine(SceneLoader::RunLoad([load] { return load; }, LoadingRoot, ProgressBar.get(), true, nullptr, 0, 1));
+}
+
+} // namespace mireholt
