@@ -23,7 +23,7 @@ void ZoomScaledOverlay::Refresh() {
 
 void ZoomScaledOverlay::Update() {
     Refresh();
-    const int page = Tabs ? Tabs() : 0;
+    const int page = Tabs->CurrentIndex;
     if (page == ShownTab) return;
     ShownTab = page;
     for (size_t i = 0; i < TabVariants.size(); ++i) TabVariants[i]->SetActive(static_cast<int>(i) == ShownTab);

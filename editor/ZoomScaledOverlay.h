@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "editor/CameraController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/render/Camera.h"
+#include "shell/TabGroup.h"
 
 namespace mireholt {
 
@@ -22,8 +22,8 @@ public:
     engine::Ref<engine::GameObject> OverlayObject;
     // Scaled once at start (required).
     engine::Ref<engine::Transform> ScaledRoot;
-    // The background tabs' current page; without it the page stays 0.
-    std::function<int()> Tabs;
+    // The editor's background tabs (required).
+    engine::Ref<TabGroup> Tabs;
     // One object per background page (required, no missing elements).
     std::vector<engine::Ref<engine::GameObject>> TabVariants;
     // The page whose variant is shown.

@@ -38,6 +38,7 @@
 #include "shell/AssetCache.h"
 #include "shell/KeyBindings.h"
 #include "shell/SafeAreaFitter.h"
+#include "shell/TabGroup.h"
 
 namespace mireholt {
 namespace {
@@ -72,8 +73,9 @@ SpritePtr BoardSprite() {
     return MakeSprite(Layout::BoardWidth, Layout::BoardHeight, 1.0f, px);
 }
 
-// A band of rolling hills, one texel a unit, that repeats across its width.
-SpritePtr HillsSprite() {
+// A band of rolling hills, one texel a unit, that repeats across its width: a ridge line over
+// the body colour.
+SpritePtr HillsSprite(Color32 ridge, Color32 body) {
     constexpr int w = Layout::HillsWidth, h = Layout::HillsHeight;
     constexpr double kTau = 6.283185307179586;
     std::vector<Color32> px(static_cast<size_t>(w * h), Color32{0, 0, 0, 0});
@@ -81,7 +83,7 @@ SpritePtr HillsSprite() {
         const double t = static_cast<double>(x) / w;
         const double top = h * 0.45 + 6.0 * std::sin(t * kTau * 2) + 3.0 * std::sin(t * kTau * 5 + 1.0);
         for (int y = 0; y < h; ++y)
-            if (y < top) px[static_cast<size_t>(y * w + x)] = y > top - 2 ? Color32{52, 66, 84, 255} : Color32{34, 42, 58, 255};
+            if (y < top) px[static_cast<size_t>(y * w + x)] = y > top - 2 ? ridge : body;
     }
     return MakeSprite(w, h, 1.0f, px);
 }
@@ -162,8 +164,8 @@ GameObject* GroundPrefab(const char* name, std::string_view spriteKey) {
 } // namespace
 
 // The layout editor: the board under the main camera, the ground strip, the place tool (the
-// pieces' parent), undo, the other tools' flags, the head-up display's state, the far hills, the
-// scroll hint on its own camera, and the interface: the safe-area panel with the bottom bar
+// pieces' parent), undo, the other tools' flags, the head-up display's state, the background
+// pages with their far hills, the scroll hint on its own camera, and the interface: the safe-area panel with the bottom bar
 // (move-mode button, item and coordinate labels). The camera's limits read the reference panel
 // and the markers in a frame that follows its view.
 void BuildEditorScene() {
@@ -179,11 +181,22 @@ void BuildEditorScene() {
     backgroundRenderer->SetSprite(BoardSprite());
     backgroundRenderer->SetSortingOrder(Layout::BackgroundSortingOrder);
 
-    GameObject* hills = Child("ParallaxLayer1", nullptr, {0, Layout::HillsY, 0});
-    auto* hillsRenderer = hills->AddComponent<engine::SpriteRenderer>();
-    hillsRenderer->SetSprite(HillsSprite());
-    hillsRenderer->SetSortingOrder(Layout::HillsSortingOrder);
-    hills->AddComponent<ParallaxLayer>()->Factor = 0.5f;
+    // The background pages: cool hills, or warm ones; the page is kept with the layout.
+    auto* backgroundTabs = GameObject::New("BackgroundTabs")->AddComponent<TabGroup>();
+    const struct {
+        Color32 ridge, body;
+    } pageColours[] = {{{52, 66, 84, 255}, {34, 42, 58, 255}}, {{110, 70, 60, 255}, {62, 40, 42, 255}}};
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        GameObject* page = GameObject::New("BackgroundPage" + n);
+        GameObject* hills = Child("ParallaxLayer" + n, page->transform(), {0, Layout::HillsY, 0});
+        auto* hillsRenderer = hills->AddComponent<engine::SpriteRenderer>();
+        hillsRenderer->SetSprite(HillsSprite(pageColours[i].ridge, pageColours[i].body));
+        hillsRenderer->SetSortingOrder(Layout::HillsSortingOrder);
+        hills->AddComponent<ParallaxLayer>()->Factor = 0.5f;
+        backgroundTabs->Pages.push_back(page->transform());
+        page->SetActive(i == 0);
+    }
 
     GameObject* groundStrip = GameObject::New("GroundStrip");
     auto* builder = groundStrip->AddComponent<GroundStripBuilder>();
@@ -326,6 +339,7 @@ void BuildEditorScene() {
     overlay->CameraControl = controller;
     overlay->OverlayObject = overlayObject;
     overlay->ScaledRoot = scaledRoot->transform();
+    overlay->Tabs = backgroundTabs;
 
     // --- the place tool, last: everything it refers to exists
     auto* tool = placementObject->AddComponent<PlacementController>();

@@ -11,7 +11,7 @@
 
 #include "editor/CameraRig.h"
 #include "editor/CameraViewFrame.h"
-#include "editor/ToolsFixture.h"
+#include "ToolsFixture.h"
 #include "editor_ui/EditorHud.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

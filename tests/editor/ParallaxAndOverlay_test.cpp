@@ -5,7 +5,7 @@
 
 #include "editor/CameraController.h"
 #include "editor/ParallaxLayer.h"
-#include "editor/ToolsFixture.h"
+#include "ToolsFixture.h"
 #include "editor/ZoomScaledOverlay.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -96,7 +96,8 @@ protected:
         overlay_->OverlayCamera = overlayCam_;
         overlay_->OverlayObject = overlayObject_;
         overlay_->ScaledRoot = root_;
-        overlay_->Tabs = [this] { return tab_; };
+        tabs_ = engine::GameObject::New("BackgroundTabs")->AddComponent<TabGroup>();
+        overlay_->Tabs = tabs_;
         for (auto* v : variants_) overlay_->TabVariants.push_back(v);
     }
     bool Shown() const { return overlayObject_->activeSelf() && overlayCam_->enabled(); }
@@ -109,7 +110,7 @@ protected:
     engine::Transform* root_ = nullptr;
     std::vector<engine::GameObject*> variants_;
     ZoomScaledOverlay* overlay_ = nullptr;
-    int tab_ = 0;
+    TabGroup* tabs_ = nullptr;
 };
 
 TEST_F(ZoomScaledOverlayTest, StartTakesTheMainCameraControllerAndScalesTheRootOnce) {
@@ -154,13 +155,13 @@ TEST_F(ZoomScaledOverlayTest, SwitchesVariantsOnlyOnceThePageDiffersFromTheShown
     EXPECT_TRUE(variants_[0]->activeSelf());
     EXPECT_FALSE(variants_[1]->activeSelf()) << "page 0 leaves the variants as the scene set them";
     EXPECT_TRUE(variants_[2]->activeSelf());
-    tab_ = 1;
+    tabs_->CurrentIndex = 1;
     Step();
     EXPECT_EQ(overlay_->ShownTab, 1);
     EXPECT_FALSE(variants_[0]->activeSelf());
     EXPECT_TRUE(variants_[1]->activeSelf());
     EXPECT_FALSE(variants_[2]->activeSelf());
-    tab_ = 0;
+    tabs_->CurrentIndex = 0;
     Step();
     EXPECT_TRUE(variants_[0]->activeSelf());
     EXPECT_FALSE(variants_[1]->activeSelf());

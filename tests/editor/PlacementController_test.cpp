@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/CameraController.h"
-#include "editor/PlacementFixture.h"
+#include "PlacementFixture.h"
 #include "engine/core/ObjectQueries.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"

@@ -14,7 +14,7 @@
 #include "editor/GridPiece.h"
 #include "editor/ItemDefinition.h"
 #include "editor/PlacementController.h"
-#include "editor/ToolsFixture.h"
+#include "ToolsFixture.h"
 #include "editor/UndoManager.h"
 #include "editor_ui/EditorHud.h"
 #include "engine/core/GameObject.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/AreaSelectionTool.h"
-#include "editor/ToolsFixture.h"
+#include "ToolsFixture.h"
 #include "engine/core/GameObject.h"
 
 namespace mireholt {

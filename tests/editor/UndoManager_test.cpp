@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/PlacementFixture.h"
+#include "PlacementFixture.h"
 #include "shell/KeyBindings.h"
 
 namespace mireholt {

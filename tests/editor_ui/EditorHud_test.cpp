@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "editor/ToolsFixture.h"
+#include "../editor/ToolsFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
