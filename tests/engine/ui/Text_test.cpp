@@ -17,6 +17,7 @@ namespace {
 // Measures with SDL_ttf itself, apart from the text component's own code.
 class Ruler {
 public:
+    Ruler(const Ruler&) = delete;
     explicit Ruler(int px) : font_(TTF_OpenFont(TMP_FontAsset::defaultFontAsset()->path().c_str(), px)) {
         if (font_) TTF_SetFontKerning(font_, 1);
     }
@@ -55,6 +56,7 @@ public:
         return {lo, hi};
     }
     int LineHeight() const { return TTF_FontAscent(font_) - TTF_FontDescent(font_); }
+    int LineSkip() const { return TTF_FontLineSkip(font_); }
     int Ascent() const { return TTF_FontAscent(font_); }
     int Descent() const { return TTF_FontDescent(font_); }
 
@@ -173,7 +175,7 @@ TEST_F(TextTest, WrappedTextThatRunsOutOfLinesEndsTheLastOneWithAnEllipsis) {
     const int px = 14;
     Ruler r(px);
     // Room for exactly two lines.
-    float h = static_cast<float>(r.LineHeight() + TTF_FontLineSkip(TTF_OpenFont(TMP_FontAsset::defaultFontAsset()->path().c_str(), px)));
+    float h = static_cast<float>(r.LineHeight() + r.LineSkip());
     auto* t = MakeText("one two three four five six seven eight nine ten", 90, h, px);
     t->SetOverflowMode(TextOverflowModes::Ellipsis);
     t->ForceMeshUpdate();
