@@ -14,6 +14,7 @@
 #include "engine/ui/TMP_SelectionCaret.h"
 #include "engine/ui/TextGenerator.h"
 #include "engine/ui/UIDrawContext.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 namespace {
@@ -413,6 +414,7 @@ void TMP_InputField::DeactivateInputField(bool clearSelection) {
         if (!keep) return;
         wasCanceled_ = false;
         anchor_ = caret_;
+        SetScroll(0.0f);
         UpdateLabel();
         onEndEdit_.Invoke(text_);
         if (!keep) return;
@@ -427,6 +429,32 @@ void TMP_InputField::LateUpdate() {
         activateNextUpdate_ = false;
         if (!focused_) ActivateInternal();
     }
+    if (focused_) ScrollToCaret();
+}
+
+void TMP_InputField::SetScroll(float scroll) {
+    TMP_Text* t = textComponent_.get();
+    RectTransform* rt = t ? t->rectTransform() : nullptr;
+    if (!rt || scroll == scroll_) return;
+    Vector2 ap = rt->anchoredPosition();
+    if (scroll_ == 0.0f) unscrolledX_ = ap.x;
+    scroll_ = scroll;
+    rt->SetAnchoredPosition(Vector2(unscrolledX_ - scroll_, ap.y));
+}
+
+void TMP_InputField::ScrollToCaret() {
+    TMP_Text* t = textComponent_.get();
+    RectTransform* rt = t ? t->rectTransform() : nullptr;
+    RectTransform* view = textViewport_ ? textViewport_.get() : (rt ? FastCast<RectTransform>(rt->parent()) : nullptr);
+    if (!rt || !view || lineType_ != LineType::SingleLine || t->enableWordWrapping()) return;
+    t->ForceMeshUpdate();
+    float caretX = view->InverseTransformPoint(rt->TransformPoint(Vector3(t->CaretAt(caret_).x, 0, 0))).x;
+    Rect v = view->rect();
+    float margin = static_cast<float>(std::max(1, caretWidth_));
+    float scroll = scroll_;
+    if (caretX > v.xMax() - margin) scroll += caretX - (v.xMax() - margin);
+    else if (caretX < v.xMin()) scroll -= v.xMin() - caretX;
+    SetScroll(std::max(0.0f, scroll));
 }
 
 void TMP_InputField::OnSelect(BaseEventData& e) {

@@ -21,7 +21,9 @@ class UIDrawContext;
 // Events: onValueChanged on every edit and from the text setter when the text changes
 // (SetTextWithoutNotify is silent), onEndEdit when focus leaves or on Enter, onSubmit on Enter,
 // onSelect when it is selected, onDeselect when it is deselected. Typed characters that the
-// content type does not allow, or beyond the character limit, are dropped.
+// content type does not allow, or beyond the character limit, are dropped. A single line wider
+// than its viewport scrolls to keep the caret in view while editing, and shows its start again
+// when editing ends.
 class TMP_InputField : public Selectable,
                        public IUpdateSelectedHandler,
                        public IBeginDragHandler,
@@ -146,6 +148,9 @@ private:
     void SendOnValueChanged();
     void UpdateLabel();
     void EnsureCaret();
+    // Moves a single line that is wider than its viewport so that the caret stays visible.
+    void ScrollToCaret();
+    void SetScroll(float scroll);
     void ActivateInternal();
     int IndexFromScreen(Vector2 screen) const;
     bool MayDrag(const PointerEventData& e) const;
@@ -181,6 +186,10 @@ private:
     int caret_ = 0;
     int anchor_ = 0;
     float blinkStart_ = 0.0f;
+    // How far a single line is scrolled to the left to keep the caret in view, and where its
+    // text sat before.
+    float scroll_ = 0.0f;
+    float unscrolledX_ = 0.0f;
 };
 
 } // namespace engine

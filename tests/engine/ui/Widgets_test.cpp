@@ -275,6 +275,31 @@ TEST_F(WidgetsTest, OnlyOneFieldHasFocus) {
     EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr);
 }
 
+TEST_F(WidgetsTest, ALongLineScrollsToKeepTheCaretInView) {
+    auto* field = MakeField("Query", 0, 0);
+    auto* text = field->textComponent();
+    text->SetEnableWordWrapping(false);
+    auto* trt = text->rectTransform();
+    auto* view = static_cast<RectTransform*>(field->transform());
+    Vector2 before = trt->anchoredPosition();
+    Frame();
+    field->ActivateInputField();
+    Frame();
+    Type("a rather long search for something that does not fit");
+    auto caretX = [&] {
+        return view->InverseTransformPoint(trt->TransformPoint(Vector3(text->CaretAt(field->caretPosition()).x, 0, 0))).x;
+    };
+    EXPECT_LE(caretX(), view->rect().xMax());
+    EXPECT_GT(caretX(), view->rect().xMax() - 10);
+    EXPECT_LT(trt->anchoredPosition().x, before.x);
+    Key(KeyCode::Home);
+    EXPECT_GE(caretX(), view->rect().xMin() - 0.01f);
+    EXPECT_FLOAT_EQ(trt->anchoredPosition().x, before.x);
+    Key(KeyCode::End);
+    field->DeactivateInputField();
+    EXPECT_FLOAT_EQ(trt->anchoredPosition().x, before.x);  // the start shows again
+}
+
 TEST_F(WidgetsTest, PointerOverUiRespectsClipping) {
     // A 200 x 100 view clips a 300 x 60 row that sticks out of its right side.
     Image* view = Panel("View", canvas_, 100, 100, 200, 100, Color(0.2f, 0.2f, 0.2f, 1));
