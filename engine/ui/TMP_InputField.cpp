@@ -520,12 +520,21 @@ void TMP_InputField::OnSubmit(BaseEventData&) {
 }
 
 void TMP_InputField::EnsureCaret() {
-    if (caretGraphic_) return;
     TMP_Text* t = textComponent_.get();
     if (!t || !gameObject()) return;
     Transform* parent = t->transform()->parent();
     auto* trt = t->rectTransform();
     if (!parent || !trt) return;
+    if (TMP_SelectionCaret* caret = caretGraphic_.get()) {
+        // The text moved (into a new viewport): the caret goes with it, to be clipped alike.
+        if (caret->transform()->parent() != parent) {
+            auto* crt = caret->rectTransform();
+            crt->SetParent(parent, false);
+            crt->SetAsFirstSibling();
+            crt->SetLayout(trt->anchorMin(), trt->anchorMax(), trt->pivot(), trt->anchoredPosition(), trt->sizeDelta());
+        }
+        return;
+    }
     for (Transform* c : parent->children())
         if (auto* caret = c->gameObject()->GetComponent<TMP_SelectionCaret>(); caret && caret->field() == this) {
             caretGraphic_ = caret;
