@@ -212,8 +212,9 @@ TEST_F(UndoManagerTest, WithBothListsEmptyNothingHappens) {
 }
 
 TEST_F(UndoManagerTest, ChangesOfDeadItemsAreNotRecordedAndAStepWithNothingToReplayIsDropped) {
-    ItemDefinition* gone = Item("Brick", ItemCategory::Front);
-    engine::Object::DestroyImmediate(gone);
+    // Held as a handle: a raw pointer to a destroyed item must not be touched.
+    const engine::Ref<ItemDefinition> gone = Item("Brick", ItemCategory::Front);
+    engine::Object::DestroyImmediate(gone.get());
     undo_->RecordChanges({PlacementChange(gone, At(0, 0), false, true)});
     EXPECT_FALSE(undo_->Pending.has_value());
     undo_->RecordBatch({PlacementChange(gone, At(0, 0), false, true)});
