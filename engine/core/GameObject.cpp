@@ -42,7 +42,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, bool wantsU
     return raw;
 }
 
-void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> t, Component* (*cloner)(const Component&)) {
     Transform* old = transform_;
     Transform* raw = t.get();
     raw->gameObject_ = this;
@@ -55,7 +55,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     if (raw->parent_)
         for (auto& sib : raw->parent_->children_)
             if (sib == old) sib = raw;
-    raw->cloner_ = t->cloner_;
+    raw->cloner_ = cloner;
     transform_ = raw;
     components_[0] = std::move(t);
     raw->MarkChanged();

@@ -58,7 +58,7 @@ private:
     GameObject() = default;
     Component* AttachComponent(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLateUpdate,
                                Component* (*cloner)(const Component&));
-    void ReplaceTransform(std::unique_ptr<Transform> t);
+    void ReplaceTransform(std::unique_ptr<Transform> t, Component* (*cloner)(const Component&));
     template <class T, class F> void WalkChildren(bool includeInactive, F&& f) const;
 
     std::vector<std::unique_ptr<Component>> components_;
@@ -93,7 +93,7 @@ T* GameObject::AddComponent(Args&&... args) {
     if constexpr (std::is_base_of_v<Transform, T>) {
         auto t = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = t.get();
-        ReplaceTransform(std::move(t));
+        ReplaceTransform(std::move(t), &detail::CloneAs<T>);
         return raw;
     } else {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);

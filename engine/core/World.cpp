@@ -448,7 +448,10 @@ void World::DestroyGameObject(GameObject* go) {
     }
     if (!keep) return;
     if (Transform* p = go->transform_->parent_) {
-        std::erase(p->children_, go->transform_);
+        // Search from the back: the newest child (an undo's last pieces) is the likely one.
+        auto& kids = p->children_;
+        auto it = std::find(kids.rbegin(), kids.rend(), go->transform_);
+        if (it != kids.rend()) kids.erase(std::next(it).base());
         p->OnChildrenChanged();
     }
     go->transform_->parent_ = nullptr;
