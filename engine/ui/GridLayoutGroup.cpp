@@ -110,9 +110,13 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         }
         if (cornerX == 1) px = actualX - 1 - px;
         if (cornerY == 1) py = actualY - 1 - py;
+        // Both axes in one go: the same values as placing along each axis in turn, one update.
         RectTransform* child = children[static_cast<size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (cellSize_.x + spacing_.x) * static_cast<float>(px), cellSize_.x);
-        SetChildAlongAxis(child, 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(py), cellSize_.y);
+        float x = start.x + (cellSize_.x + spacing_.x) * static_cast<float>(px);
+        float y = start.y + (cellSize_.y + spacing_.y) * static_cast<float>(py);
+        Vector2 pv = child->pivot();
+        child->SetLayout(Vector2::up(), Vector2::up(), pv,
+                         Vector2(x + cellSize_.x * pv.x, -y - cellSize_.y * (1.0f - pv.y)), cellSize_);
     }
 }
 
