@@ -33,12 +33,9 @@ template <class F>
 void Calculate(RectTransform* rect, F&& action) {
     if (!rect) return;
     const auto& comps = rect->gameObject()->components();
-    bool element = false, group = false;
-    for (const auto& c : comps) {
+    bool group = false;
+    for (const auto& c : comps)
         if (IsGroup(c.get())) group = true;
-        else if (!element && FastCast<ILayoutElement>(c.get()) && Usable(c.get())) element = true;
-    }
-    if (!element && !group) return;
     if (group) {
         const auto& kids = rect->children();
         for (size_t i = 0; i < kids.size(); ++i) Calculate(FastCast<RectTransform>(kids[i]), action);
