@@ -52,13 +52,9 @@ std::optional<WebLink> WebLink::Parse(std::string_view address) {
     Part raw = GetPart(u.get(), CURLUPART_HOST);
     if (!scheme || !raw || !*raw) return std::nullopt;
     if (std::string_view(raw.get()).find('%') != std::string_view::npos) return std::nullopt;
-    // Only a name with non-ASCII letters is converted: this curl leaks the converted copy of a
-    // plain one.
-    const std::string_view rawHost(raw.get());
-    const bool plain = std::none_of(rawHost.begin(), rawHost.end(), [](unsigned char c) { return c >= 0x80; });
-    Part ascii = plain ? Part() : GetPart(u.get(), CURLUPART_HOST, CURLU_PUNYCODE);
-    if (!plain && !ascii) return std::nullopt;
-    const std::string_view host = plain ? rawHost : std::string_view(ascii.get());
+    // An internationalised name is refused rather than converted: every host we allow is plain
+    // ASCII, so its ASCII form could never match, and this curl leaks the converted copy.
+    const std::string_view host(raw.get());
     if (std::any_of(host.begin(), host.end(), [](unsigned char c) { return c >= 0x80; })) return std::nullopt;
     WebLink link;
     link.scheme = CanonicalHost(scheme.get());

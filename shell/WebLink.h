@@ -7,8 +7,8 @@ namespace mireholt {
 
 // A web address read strictly, for deciding whether a link may be opened. Refused: anything but
 // an absolute address, white space or control characters anywhere, backslashes, user
-// information, and percent-escapes in the host. The host is kept in its ASCII form (an
-// internationalised name as punycode), lower case, without trailing dots.
+// information, percent-escapes in the host, and internationalised host names (every host we
+// allow is ASCII). The host is kept lower case, without trailing dots.
 struct WebLink {
     // Lower case ("https").
     std::string scheme;
