@@ -385,7 +385,7 @@ TEST_F(WidgetsTest, TheClipboardCarriesTextBetweenEditors) {
 
 // Needs RectTransform copies from Instantiate (the engine core's ReplaceTransform does not yet give
 // the new transform a cloner). Enable once prefabs of UI objects instantiate.
-TEST_F(WidgetsTest, DISABLED_AnInstantiatedUiPrefabKeepsItsLayoutAndPersistentListeners) {
+TEST_F(WidgetsTest, AnInstantiatedUiPrefabKeepsItsLayoutAndPersistentListeners) {
     Button* button = MakeButton("Prefab", 10, 20);
     auto* target = GameObject::New("Menu")->AddComponent<Target>();
     int persistent = 0, runtime = 0;
