@@ -383,8 +383,6 @@ TEST_F(WidgetsTest, TheClipboardCarriesTextBetweenEditors) {
     EXPECT_EQ(paste.text, "[Statistics: 12 items]");
 }
 
-// Needs RectTransform copies from Instantiate (the engine core's ReplaceTransform does not yet give
-// the new transform a cloner). Enable once prefabs of UI objects instantiate.
 TEST_F(WidgetsTest, AnInstantiatedUiPrefabKeepsItsLayoutAndPersistentListeners) {
     Button* button = MakeButton("Prefab", 10, 20);
     auto* target = GameObject::New("Menu")->AddComponent<Target>();
