@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FetchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommunityFeedFetch, StoppingTheRoutineEndsItsRequest) {
-    server_->server().Get("/feed", [this](const httplib::Request&, httplib::Response& res) {
-        server_->WaitForRelease(10s);
+    server_->server().Get("/feed", [srv = server_.get()](const httplib::Request&, httplib::Response& res) {
+        srv->WaitForRelease(10s);
         res.set_content("{}", "application/json");
     });
     server_->Start();

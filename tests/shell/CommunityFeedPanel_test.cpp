@@ -56,8 +56,9 @@ protected:
         s.Get("/heavy.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(Panel::MaxPictureBytes + 1, 'x'), "image/png");
         });
-        s.Get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
-            server_->WaitForRelease(10s);
+        // The raw pointer: while the server shuts down, server_ already reads as empty.
+        s.Get("/slow.png", [srv = server_.get()](const httplib::Request&, httplib::Response& res) {
+            srv->WaitForRelease(10s);
             res.set_content(Png(8), "image/png");
         });
         server_->Start();
