@@ -119,7 +119,7 @@ public:
     // Once per piece: the fixed child of the one item that has it, and one flickering child from
     // the attachment tables.
     void CreateAttachments();
-    // A child object with the sprite at the spec's offset and scale, sorting order 5, colour alpha
+    // A child object with the sprite at the attachment's offset and scale, sorting order 5, colour alpha
     // `alpha`; children named EditorNames::FlickerName flicker. No sprite: nothing.
     void CreateAttachment(std::string_view childName, const SpritePtr& sprite, const AttachmentSpec& spec,
                           float alpha);
