@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/EditorBenchSupport.h"
 #include "editor/EditorNames.h"
 #include "editor/GridPiece.h"
 #include "editor/ItemCategory.h"
@@ -27,23 +28,8 @@ namespace {
 
 using namespace mireholt;
 
-// The content folder the build made: MIREHOLT_CONTENT_DIR, else the one beside bench/.
-std::string ContentDir() {
-    if (const char* env = std::getenv("MIREHOLT_CONTENT_DIR"); env && *env) return env;
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "content").string();
-}
-
-ItemDefinition* Item(const std::string& name, ItemCategory category) {
-    auto* d = engine::ScriptableObject::CreateInstance<ItemDefinition>();
-    d->SetName(name);
-    d->SetCategory(category);
-    d->SetSortingOrder(ItemCategories::DefaultSortingOrder(category));
-    d->SetSprite(AssetCache::Load(std::string(EditorNames::CategorySpritePrefix) + ItemCategories::Name(category) +
-                                  std::string(EditorNames::CategorySpriteSeparator) + name));
-    return d;
-}
+using bench::ContentDir;
+using bench::Item;
 
 // The editor scene's two objects the pieces need, and one item per layer.
 struct Board {
@@ -90,11 +76,12 @@ void BM_PlaceFullBoardInOneBatch(benchmark::State& state) {
     size_t placed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Board board;
+        auto board = std::make_unique<Board>();
         state.ResumeTiming();
-        board.Fill();
+        board->Fill();
         state.PauseTiming();
-        placed = board.owner->data()->PlacedObjects->size();
+        placed = board->owner->data()->PlacedObjects->size();
+        board.reset();  // tearing the board down is not placing
         state.ResumeTiming();
     }
     state.counters["pieces"] = static_cast<double>(placed);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "editor/CameraController.h"
+#include "bench/EditorBenchSupport.h"
 #include "editor/EditorNames.h"
 #include "editor/GridPiece.h"
 #include "editor/GridPieceBatch.h"
@@ -43,23 +44,8 @@ namespace {
 
 using namespace mireholt;
 
-// The content folder the build made: MIREHOLT_CONTENT_DIR, else the one beside bench/.
-std::string ContentDir() {
-    if (const char* env = std::getenv("MIREHOLT_CONTENT_DIR"); env && *env) return env;
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "content").string();
-}
-
-ItemDefinition* Item(const std::string& name, ItemCategory category) {
-    auto* d = engine::ScriptableObject::CreateInstance<ItemDefinition>();
-    d->SetName(name);
-    d->SetCategory(category);
-    d->SetSortingOrder(ItemCategories::DefaultSortingOrder(category));
-    d->SetSprite(AssetCache::Load(std::string(EditorNames::CategorySpritePrefix) + ItemCategories::Name(category) +
-                                  std::string(EditorNames::CategorySpriteSeparator) + name));
-    return d;
-}
+using bench::ContentDir;
+using bench::Item;
 
 std::vector<ItemDefinition*> OneItemPerLayer() {
     return {Item("Dirt", ItemCategory::Front), Item("Stone Wall", ItemCategory::Back), Item("Rope", ItemCategory::Middle),
