@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PresenceActivity.h"
 #include "shell/AppSettings.h"
+#include "shell/SingleInstance.h"
 
 namespace mireholt {
 namespace {
@@ -70,18 +71,7 @@ void DiscordPresence::EnsureInstance() {
 }
 
 void DiscordPresence::Awake() {
-    if (!IsConfigured()) {
-        if (S().instance.get() == this) S().instance = nullptr;
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    if (S().instance && S().instance.get() != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    S().instance = this;
-    engine::Object::DontDestroyOnLoad(gameObject());
-    Initialize();
+    if (SingleInstance::KeepFirst(S().instance, this, IsConfigured())) Initialize();
 }
 
 void DiscordPresence::OnApplicationQuit() { Shutdown(); }

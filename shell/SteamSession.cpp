@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/StoreService.h"
 #include "shell/AppSettings.h"
+#include "shell/SingleInstance.h"
 
 namespace mireholt {
 namespace {
@@ -56,18 +57,7 @@ void SteamSession::EnsureInstance() {
 }
 
 void SteamSession::Awake() {
-    if (!IsEnabled()) {
-        if (S().instance.get() == this) S().instance = nullptr;
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    if (S().instance && S().instance.get() != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    S().instance = this;
-    engine::Object::DontDestroyOnLoad(gameObject());
-    Initialize();
+    if (SingleInstance::KeepFirst(S().instance, this, IsEnabled())) Initialize();
 }
 
 void SteamSession::Update() {
