@@ -1,0 +1,119 @@
+// libFuzzer target for picture bytes as slot files carry them: the header reader, the decoder into
+// pixels, the decoder into textures of each format, and the custom-item guard. They must refuse,
+// never crash, and agree with one another about what a file holds.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "editor/CustomSpriteCache.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/render/ImageConversion.h"
+#include "engine/render/Texture2D.h"
+
+using namespace mireholt;
+using engine::Color32;
+using engine::ImageConversion;
+using engine::TextureFormat;
+
+namespace {
+
+// Above the custom items' limit, so that the guard is what refuses them, yet small enough that a
+// header declaring a large picture cannot make a run slow.
+engine::ImageLimits FuzzLimits() {
+    engine::ImageLimits limits;
+    limits.maxSide = 1024;
+    limits.maxPixels = 512 * 1024;
+    return limits;
+}
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The texture's bytes hold exactly the decoded picture, in the texture's own byte order.
+bool SamePixels(const engine::Texture2D& texture, const engine::DecodedImage& picture) {
+    if (texture.width() != picture.width || texture.height() != picture.height) return false;
+    const std::vector<uint8_t>& raw = texture.GetRawTextureData();
+    const size_t step = size_t(engine::BytesPerPixel(texture.format()));
+    if (raw.size() != picture.pixels.size() * step) return false;
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        const Color32 c = picture.pixels[i];
+        const uint8_t* p = raw.data() + i * step;
+        switch (texture.format()) {
+        case TextureFormat::RGBA32:
+            if (p[0] != c.r || p[1] != c.g || p[2] != c.b || p[3] != c.a) return false;
+            break;
+        case TextureFormat::BGRA32:
+            if (p[0] != c.b || p[1] != c.g || p[2] != c.r || p[3] != c.a) return false;
+            break;
+        case TextureFormat::RGB24:
+            if (p[0] != c.r || p[1] != c.g || p[2] != c.b) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool Untouched(const engine::Texture2D& texture, TextureFormat format) {
+    const std::vector<uint8_t>& raw = texture.GetRawTextureData();
+    if (texture.width() != 2 || texture.height() != 2 || texture.format() != format ||
+        raw.size() != size_t(4 * engine::BytesPerPixel(format)))
+        return false;
+    for (uint8_t b : raw)
+        if (b != 0) return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static engine::LogCapture quiet;  // refused pictures are reported; keep the run's output short
+    quiet.Clear();
+    const std::span<const uint8_t> bytes(data, size);
+    const engine::ImageLimits limits = FuzzLimits();
+
+    engine::ImageInfo info;
+    std::string error;
+    const bool known = ImageConversion::ReadImageInfo(bytes, info, error);
+    Check(known ? info.type != engine::ImageFileType::Unknown && info.width > 0 && info.height > 0
+                : !error.empty());
+
+    engine::DecodedImage picture;
+    error.clear();
+    const bool decoded = ImageConversion::DecodeImage(bytes, limits, picture, error);
+    if (decoded) {
+        // Only what the header reader accepts decodes, at the size it read and within the limits.
+        Check(known && picture.width == info.width && picture.height == info.height);
+        Check(picture.width <= limits.maxSide && picture.height <= limits.maxSide &&
+              int64_t(picture.width) * picture.height <= limits.maxPixels);
+        Check(picture.pixels.size() == size_t(picture.width) * size_t(picture.height));
+    } else {
+        Check(picture.width == 0 && picture.height == 0 && picture.pixels.empty() && !error.empty());
+    }
+
+    for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::BGRA32, TextureFormat::RGB24}) {
+        auto texture = engine::Texture2D::Create(2, 2, format);
+        error.clear();
+        const bool loaded = ImageConversion::LoadImage(*texture, bytes, limits, error);
+        Check(loaded == decoded);
+        Check(loaded ? texture->format() == format && SamePixels(*texture, picture)
+                     : Untouched(*texture, format) && !error.empty());
+    }
+
+    // The guard: a sprite exactly when the picture decodes and is no more than the side limit.
+    CustomSpriteCache::Clear();
+    const auto shared = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+    const CustomSpriteCache::SpritePtr sprite = CustomSpriteCache::GetSprite("CustomImage_1", shared);
+    const bool allowed = decoded && picture.width <= CustomSpriteCache::MaxPictureSide &&
+                         picture.height <= CustomSpriteCache::MaxPictureSide;
+    Check(static_cast<bool>(sprite) == allowed);
+    if (sprite) Check(SamePixels(*sprite->texture(), picture));
+    CustomSpriteCache::Clear();
+    // Refused pictures leave their textures to the end-of-frame destroy pass; no frame runs here.
+    engine::World::Get().Reset();
+    return 0;
+}
