@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ScriptRunner.h"
+#include "app/StartWindow.h"
 #include "engine/backend/Player.h"
 #include "engine/backend/SdlWindowBackend.h"
 #include "engine/core/Application.h"
@@ -43,12 +44,12 @@ int RunProgram(const CommandLine& cmd) {
 
     engine::PlayerOptions options;
     options.headless = cmd.headless;
-    options.backend.width = cmd.width > 0 ? cmd.width : 1280;
-    options.backend.height = cmd.height > 0 ? cmd.height : 720;
+    // Opened in the saved mode at once, so the start-up hook finds nothing to change.
+    options.backend = StartWindow::Options(cmd);
     RegisterScenes();
     // The stored window state belongs to a real window; a headless run or an explicit --size
     // leaves it alone.
-    if (!cmd.headless && cmd.width <= 0)
+    if (StartWindow::UsesSavedState(cmd))
         engine::StartupHooks::Add("WindowModeSettings.Bootstrap", WindowModeSettings::Bootstrap);
     engine::StartupHooks::Add("DiscordPresence.EnsureInstance", DiscordPresence::EnsureInstance);
     engine::StartupHooks::Add("SteamSession.EnsureInstance", SteamSession::EnsureInstance);

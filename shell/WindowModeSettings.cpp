@@ -111,12 +111,24 @@ bool WindowModeSettings::IsWindowMaximized() {
     return Screen::fullScreenMode() == FullScreenMode::MaximizedWindow;
 }
 
+WindowModeSettings::StartMode WindowModeSettings::SavedStartMode() {
+    StartMode mode;
+    if (OnPhone()) return mode;
+    mode.width = SavedWidth();
+    mode.height = SavedHeight();
+    mode.fullscreen = AppSettings::Fullscreen();
+    mode.maximized = !mode.fullscreen && AppSettings::WindowMaximized();
+    return mode;
+}
+
 void WindowModeSettings::Bootstrap() {
     if (S().bootstrapped || OnPhone()) return;
     S().bootstrapped = true;
     engine::GameObject* host = engine::GameObject::New(WindowStateHostName);
     engine::Object::DontDestroyOnLoad(host);
     host->AddComponent<WindowStateTracker>();
+    // Passing through a window of the saved size would show it restored for a moment.
+    if (SavedStartMode().maximized && IsWindowMaximized()) return;
     ApplyDisplayMode(AppSettings::Fullscreen(), false);
 }
 

@@ -23,8 +23,20 @@ public:
     static constexpr float ChangeSettleTimeout = 1.0f;
     static constexpr const char* WindowStateHostName = "WindowStateHost";
 
+    // The mode a window opens in.
+    struct StartMode {
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+        bool maximized = false;
+    };
+    // The saved mode, for opening the window in it at once: the saved size (at least
+    // 640 × 360), full screen as saved, maximised as saved when not full screen. The display's
+    // limit is the window's to apply. Phones: the default window.
+    static StartMode SavedStartMode();
+
     // The start-up hook: once per run, on the desktop: the permanent WindowStateHost with its
-    // WindowStateTracker, then the saved mode.
+    // WindowStateTracker, then the saved mode (a window already maximised as saved is left so).
     static void Bootstrap();
     // Switches to full screen at the display's size, or to a window of the saved size (at least
     // 640 × 360, at most the display), maximised two frames later when it was. With remember,

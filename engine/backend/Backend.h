@@ -10,11 +10,12 @@ namespace engine {
 
 class Texture2D;
 
+// How the screen opens: a window's size and mode from its first frame (headless: the size).
 struct BackendOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Mireholt";
-    // Borderless full screen of the desktop.
+    // Borderless full screen of the desktop; width and height are then the size to come back to.
     bool fullScreen = false;
     bool maximized = false;
     // Window only: draw in memory on the CPU even where a GPU renderer exists (tests of that path).

@@ -34,7 +34,8 @@ public:
 // (SdlWindowQueries) and the Window facade.
 class SdlWindowBackend : public Backend {
 public:
-    // Opens the window. Throws NoDisplayError when SDL cannot reach a display, and
+    // Opens the window in the options' mode, at their size (1280 × 720 when unset) but no larger
+    // than the desktop. Throws NoDisplayError when SDL cannot reach a display, and
     // std::runtime_error when the window or its renderer cannot be made.
     explicit SdlWindowBackend(const BackendOptions& options);
     ~SdlWindowBackend() override;

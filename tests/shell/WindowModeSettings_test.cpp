@@ -330,6 +330,51 @@ TEST_F(WindowModeSettingsTest, AMaximisedWindowComesBackAtItsSizeAndIsMaximisedT
     EXPECT_FALSE(AppSettings::WindowMaximized());
 }
 
+TEST_F(WindowModeSettingsTest, AWindowThatOpenedMaximisedAsSavedIsNotRestoredOnTheWay) {
+    Store(std::pair{1000, 700}, false, true);
+    const WindowModeSettings::StartMode opening = WindowModeSettings::SavedStartMode();
+    ASSERT_TRUE(opening.maximized);
+    system_.Maximize();
+    Start(30);
+    EXPECT_TRUE(system_.requests.empty()) << "no window of the saved size in between";
+    EXPECT_TRUE(system_.queries->shown.empty());
+    EXPECT_TRUE(AppSettings::WindowMaximized());
+    EXPECT_EQ(StoredOnDisk(), (std::pair{1000, 700})) << "the maximised size is not taken for the user's";
+    ASSERT_TRUE(WindowStateTracker::Instance()) << "tracked all the same";
+    system_.Unmaximize(1000, 700);
+    Step(1);
+    EXPECT_FALSE(AppSettings::WindowMaximized());
+}
+
+TEST_F(WindowModeSettingsTest, TheSavedStartModeIsTheSavedStateWithinTheLimits) {
+    const struct {
+        const char* name;
+        std::optional<std::pair<int, int>> stored;
+        bool fullscreen, maximized;
+        int width, height;
+        bool opensFullscreen, opensMaximized;
+    } cases[] = {
+        {"nothing stored", std::nullopt, false, false, 1280, 720, false, false},
+        {"a window", std::pair{1000, 700}, false, false, 1000, 700, false, false},
+        {"too small is raised", std::pair{500, 300}, false, false, 640, 360, false, false},
+        {"larger than the display is the window's to limit", std::pair{3000, 2000}, false, false, 3000, 2000,
+         false, false},
+        {"maximised", std::pair{1000, 700}, false, true, 1000, 700, false, true},
+        {"full screen keeps the size to come back to", std::pair{1000, 700}, true, false, 1000, 700, true, false},
+        {"full screen over maximised", std::pair{1000, 700}, true, true, 1000, 700, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        Store(c.stored, c.fullscreen, c.maximized);
+        const WindowModeSettings::StartMode mode = WindowModeSettings::SavedStartMode();
+        EXPECT_EQ(mode.width, c.width);
+        EXPECT_EQ(mode.height, c.height);
+        EXPECT_EQ(mode.fullscreen, c.opensFullscreen);
+        EXPECT_EQ(mode.maximized, c.opensMaximized);
+    }
+}
+
 TEST_F(WindowModeSettingsTest, AWindowNotYetNamedByTheQueriesIsMaximisedByTheEngine) {
     system_.queries->active = false;
     Store(std::pair{1000, 700}, false, true);

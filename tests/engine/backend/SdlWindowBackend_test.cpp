@@ -290,6 +290,50 @@ TEST_F(SdlWindowBackendTest, ScreenFollowsTheWindowAndCarriesOutSetResolution) {
     (void)Window::isMaximized();  // needs a window manager to change; asking must work without one
 }
 
+// What the screen reports before the first event is read: no later change is needed.
+TEST_F(SdlWindowBackendTest, TheWindowOpensInTheAskedModeAndSizeWithinTheDesktop) {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const struct {
+        const char* name;
+        int width, height;
+        bool fullScreen, maximized;
+        int expectedWidth, expectedHeight;
+        FullScreenMode expectedMode;
+    } cases[] = {
+        {"a window", 900, 600, false, false, 900, 600, FullScreenMode::Windowed},
+        {"larger than the desktop", desktop.w + 500, desktop.h + 300, false, false, desktop.w, desktop.h,
+         FullScreenMode::Windowed},
+        {"full screen", 900, 600, true, false, desktop.w, desktop.h, FullScreenMode::FullScreenWindow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        PlayerOptions o = Windowed(false);
+        o.backend.width = c.width;
+        o.backend.height = c.height;
+        o.backend.fullScreen = c.fullScreen;
+        o.backend.maximized = c.maximized;
+        Player player(o);
+        EXPECT_EQ(Screen::width(), c.expectedWidth);
+        EXPECT_EQ(Screen::height(), c.expectedHeight);
+        EXPECT_EQ(Screen::fullScreen(), c.fullScreen);
+        EXPECT_EQ(Screen::fullScreenMode(), c.expectedMode);
+    }
+
+    // How a maximised window measures is the window manager's affair; that it opens so is ours.
+    ResetEngine();
+    PlayerOptions o = Windowed(false);
+    o.backend.maximized = true;
+    Player player(o);
+    auto& w = static_cast<SdlWindowBackend&>(player.backend());
+    EXPECT_TRUE(PumpUntil(w, [&] { return w.maximized(); }));
+    EXPECT_EQ(Screen::fullScreenMode(), FullScreenMode::MaximizedWindow);
+    EXPECT_FALSE(Screen::fullScreen());
+}
+
 TEST_F(SdlWindowBackendTest, TheWindowAnswersWindowQueriesWhileItLives) {
     {
         Player player(Windowed(false));
