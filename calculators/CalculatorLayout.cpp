@@ -44,6 +44,28 @@ int CalculatorLayout::KeypadGridIndex(std::string_view key) {
     return -1;
 }
 
+float CalculatorLayout::KeypadGridWidth(float cell) {
+    return KeypadColumns * cell + (KeypadColumns - 1) * KeySpacing;
+}
+
+float CalculatorLayout::KeypadGridHeight(float cell) { return KeypadRows * cell + (KeypadRows - 1) * KeySpacing; }
+
+float CalculatorLayout::SideKeypadColumnWidth(float panelWidth) {
+    return panelWidth * (1 - BodyShare) - ColumnGap / 2 - ColumnMargin;
+}
+
+CalculatorLayout::ColumnPlan CalculatorLayout::PlanColumns(engine::Vector2 panelSize, float cell,
+                                                           float bodyMinHeight) {
+    auto fitWidth = [](float width) { return (width - (KeypadColumns - 1) * KeySpacing) / KeypadColumns; };
+    const float side = std::min(cell, fitWidth(SideKeypadColumnWidth(panelSize.x)));
+    const float keypadRoom = panelSize.y - 2 * ColumnMargin - ColumnGap - bodyMinHeight;
+    const float heightFit = (keypadRoom - (KeypadRows - 1) * KeySpacing) / KeypadRows;
+    const float stacked =
+        std::max(MinStackedCell, std::min({cell, fitWidth(panelSize.x - 2 * ColumnMargin), heightFit}));
+    if (side >= stacked) return {false, side, 0};
+    return {true, stacked, KeypadGridHeight(stacked)};
+}
+
 float CalculatorLayout::CellSize(float size, int allowance, int divisor) {
     return size / static_cast<float>(allowance + divisor);
 }

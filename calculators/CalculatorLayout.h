@@ -28,6 +28,11 @@ public:
     static constexpr std::array<std::string_view, 13> KeypadGridOrder = {
         "7", "8", "9", "Backspace", "4", "5", "6", "ClearSelected", "1", "2", "3", "ClearAll", "0"};
     static int KeypadGridIndex(std::string_view key);
+    static constexpr int KeypadRows =
+        static_cast<int>((KeypadGridOrder.size() + KeypadColumns - 1) / KeypadColumns);
+    // The keypad grid's extent for keys of `cell` (the "00" key lies inside it).
+    static float KeypadGridWidth(float cell);
+    static float KeypadGridHeight(float cell);
     static constexpr float RowsGridCellHeight = 150;
     // The row grids are this much narrower than the rows container: the row's margin and its caption.
     static constexpr float RowMargin = 26;
@@ -73,6 +78,27 @@ public:
     // An arranged wide-screen extra: half scale; odd indexes mirrored at the origin, even ones
     // moved right by half their own width.
     static Placement ArrangedExtra(size_t index, float rectWidth);
+
+    // The panel's two columns, in canvas units: the body (rows and results) left of the keypad
+    // column, split at BodyShare of the panel's width, ColumnMargin from the panel's edges and
+    // ColumnGap apart.
+    static constexpr float BodyShare = 0.6f;
+    static constexpr float ColumnMargin = 12;
+    static constexpr float ColumnGap = 12;
+    // Stacked keys never get smaller than this, whatever is left for them.
+    static constexpr float MinStackedCell = 16;
+    struct ColumnPlan {
+        bool stacked = false;     // the keypad under the body, both as wide as the panel
+        float cell = 0;           // the keys' side
+        float keypadHeight = 0;   // stacked: the keypad column's height
+    };
+    // The arrangement with the larger keys of at most `cell`, side by side on a tie (so always
+    // while a keypad of `cell` fits its column). Side by side the keys shrink to fit the keypad
+    // column; stacked, to fit the panel's width and to leave the body `bodyMinHeight` above the
+    // keypad, but never below MinStackedCell. Lengths in canvas units.
+    static ColumnPlan PlanColumns(engine::Vector2 panelSize, float cell, float bodyMinHeight);
+    // The keypad column's width when side by side.
+    static float SideKeypadColumnWidth(float panelWidth);
 
     // The rows grid's cell: one row group the container's width wide. Widths are in canvas
     // units; the fixed lengths are screen pixels, turned into units by `pixelsPerUnit` (the

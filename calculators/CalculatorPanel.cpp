@@ -34,6 +34,7 @@ engine::RectTransform* RectOf(const engine::GameObject* go) {
 void CalculatorPanel::Start() {
     if (!keypadGrid) LogError("the keypad grid is missing");
     if (!rowsContainer || !rowsGrid) LogError("the rows container or the rows grid is missing");
+    if (!bodyColumn || !keypadColumn) LogError("the body or the keypad column is missing");
     for (size_t i = 0; i < resultTexts.size(); ++i)
         if (!resultTexts[i]) LogError("result text " + std::to_string(i + 1) + " is missing");
     WireKeys();
@@ -280,8 +281,37 @@ void CalculatorPanel::ApplyResponsiveLayout(bool force) {
 void CalculatorPanel::ApplyLayoutForArea(engine::Rect area) {
     ++layoutPasses_;
     CalculatorLayout::KeypadPlan plan = CalculatorLayout::PlanFor(area, engine::Application::isMobilePlatform());
-    ArrangeKeypad(plan.size, plan.allowance, plan.divisor, plan.showExtras, plan.arrangeExtras);
+    CalculatorLayout::ColumnPlan columns = ArrangeColumns(plan.cell / CanvasScale());
+    // Stacked, the extras at the keypad column's foot would lie over the keys.
+    ArrangeKeypad(columns.cell, plan.showExtras && !columns.stacked, plan.arrangeExtras);
     SizeRowGrids();
+}
+
+CalculatorLayout::ColumnPlan CalculatorPanel::ArrangeColumns(float cell) {
+    using Layout = CalculatorLayout;
+    engine::RectTransform* panelRect = RectOf(this);
+    if (!bodyColumn || !keypadColumn || !panelRect) return {false, cell, 0};
+    const engine::Rect panel = panelRect->rect();
+    // The body keeps its foot and one row of fields above the keypad.
+    const float bodyMinHeight = bodyFootHeight + Layout::RowsGridCellHeight / CanvasScale();
+    const Layout::ColumnPlan plan = Layout::PlanColumns({panel.width, panel.height}, cell, bodyMinHeight);
+    const float m = Layout::ColumnMargin;
+    auto place = [](engine::RectTransform* rt, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                    engine::Vector2 offsetMin, engine::Vector2 offsetMax) {
+        rt->SetLayout(anchorMin, anchorMax, {0.5f, 0.5f}, {}, {});
+        rt->SetOffsetMin(offsetMin);
+        rt->SetOffsetMax(offsetMax);
+    };
+    if (plan.stacked) {
+        const float keypadTop = m + plan.keypadHeight;
+        place(bodyColumn.get(), {0, 0}, {1, 1}, {m, keypadTop + Layout::ColumnGap}, {-m, -m});
+        place(keypadColumn.get(), {0, 0}, {1, 0}, {m, m}, {-m, keypadTop});
+    } else {
+        const float halfGap = Layout::ColumnGap / 2;
+        place(bodyColumn.get(), {0, 0}, {Layout::BodyShare, 1}, {m, m}, {-halfGap, -m});
+        place(keypadColumn.get(), {Layout::BodyShare, 0}, {1, 1}, {halfGap, m}, {-m, -m});
+    }
+    return plan;
 }
 
 float CalculatorPanel::CanvasScale() const {
@@ -291,8 +321,7 @@ float CalculatorPanel::CanvasScale() const {
     return s > 0 ? s : 1.0f;
 }
 
-void CalculatorPanel::ArrangeKeypad(float size, int allowance, int divisor, bool showExtras, bool arrangeExtras) {
-    float cell = CalculatorLayout::CellSize(size, allowance, divisor) / CanvasScale();
+void CalculatorPanel::ArrangeKeypad(float cell, bool showExtras, bool arrangeExtras) {
     if (keypadGrid) keypadGrid->SetCellSize({cell, cell});
     if (doubleZeroRect_) doubleZeroRect_->SetSizeDelta(CalculatorLayout::DoubleZeroSize(cell));
     for (size_t i = 0; i < wideScreenExtras.size(); ++i) {

@@ -52,6 +52,12 @@ public:
     std::vector<GridRow> rowGrids;
     // Shown only when the screen is wide enough.
     std::vector<engine::Ref<engine::GameObject>> wideScreenExtras;
+    // The two columns, the body (rows and results) and the keypad's, stretched over the panel:
+    // side by side, or stacked when the keypad does not fit beside the body.
+    engine::Ref<engine::RectTransform> bodyColumn;
+    engine::Ref<engine::RectTransform> keypadColumn;
+    // Canvas units the body needs below its rows at most (results and toggle).
+    float bodyFootHeight = 0;
 
     CalculatorPanel() = default;
     CalculatorPanel(const CalculatorPanel&) = delete;
@@ -98,8 +104,11 @@ public:
     void ApplyResponsiveLayout(bool force);
     void ForceLayout() { ApplyResponsiveLayout(true); }
     void ApplyLayoutForArea(engine::Rect area);
-    // Lengths in screen pixels, converted to the canvas's units by its scale factor.
-    void ArrangeKeypad(float size, int allowance, int divisor, bool showExtras, bool arrangeExtras);
+    // Places the columns for keys of `cell` canvas units and says how (side by side with
+    // `cell` when a column is missing).
+    CalculatorLayout::ColumnPlan ArrangeColumns(float cell);
+    // Keys of `cell` canvas units, and the extras shown or not.
+    void ArrangeKeypad(float cell, bool showExtras, bool arrangeExtras);
     void SizeRowGrids();
     // Cells for a row's captions grid and fields grid; a row with fewer than two grids is left alone.
     void SizeRowGrid(const GridRow& grids, float containerWidth);

@@ -59,6 +59,10 @@ constexpr float kOrnamentWidth = 110;
 constexpr float kOrnamentHeight = 64;
 const char* const kOrnamentGlyph = "\u2767";  // a floral heart
 
+// What lies under the rows' view: the value panel's results expanded, the tier panel's total.
+constexpr float kValueFoot = 160;
+constexpr float kTierFoot = 60;
+
 RectTransform* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
                     Vector2 position, Vector2 size) {
     GameObject* go = GameObject::NewWith<RectTransform>(name);
@@ -281,15 +285,24 @@ struct Frame {
     RectTransform* body;
     RectTransform* keypad;
 };
+// Side by side as built; the layout pass stacks them where the keypad does not fit.
 Frame MakeFrame(const std::string& name, Transform* parent) {
+    constexpr float m = CalculatorLayout::ColumnMargin, halfGap = CalculatorLayout::ColumnGap / 2;
     RectTransform* root = Fill(name, parent);
-    RectTransform* body = Node("CalculatorBody", root, {0, 0}, {0.6f, 1}, {0.5f, 0.5f}, {}, {});
-    body->SetOffsetMin({12, 12});
-    body->SetOffsetMax({-6, -12});
-    RectTransform* keypad = Node("KeypadColumn", root, {0.6f, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-    keypad->SetOffsetMin({6, 12});
-    keypad->SetOffsetMax({-12, -12});
+    RectTransform* body = Node("CalculatorBody", root, {0, 0}, {CalculatorLayout::BodyShare, 1}, {0.5f, 0.5f}, {}, {});
+    body->SetOffsetMin({m, m});
+    body->SetOffsetMax({-halfGap, -m});
+    RectTransform* keypad =
+        Node("KeypadColumn", root, {CalculatorLayout::BodyShare, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    keypad->SetOffsetMin({halfGap, m});
+    keypad->SetOffsetMax({-m, -m});
     return {root, body, keypad};
+}
+
+void SetColumns(CalculatorPanel* panel, const Frame& f, float bodyFootHeight) {
+    panel->bodyColumn = f.body;
+    panel->keypadColumn = f.keypad;
+    panel->bodyFootHeight = bodyFootHeight;
 }
 
 } // namespace
@@ -300,8 +313,9 @@ Frame MakeFrame(const std::string& name, Transform* parent) {
 ValueCalculatorPanel* BuildValueCalculatorPanel(Transform* parent) {
     Frame f = MakeFrame("ValueCalculator", parent);
     auto* panel = f.root->gameObject()->AddComponent<ValueCalculatorPanel>();
+    SetColumns(panel, f, kValueFoot);
 
-    RectTransform* view = Fill("StretchedObject", f.body, {0, 160}, {0, 0});
+    RectTransform* view = Fill("StretchedObject", f.body, {0, kValueFoot}, {0, 0});
     std::vector<RowSpec> rows;
     const auto& weights = ValueWeights::Weights();
     for (int r = 0; r < ValueWeights::RowCount; ++r) {
@@ -344,8 +358,9 @@ ValueCalculatorPanel* BuildValueCalculatorPanel(Transform* parent) {
 TierCalculatorPanel* BuildTierCalculatorPanel(Transform* parent) {
     Frame f = MakeFrame("TierCalculator", parent);
     auto* panel = f.root->gameObject()->AddComponent<TierCalculatorPanel>();
+    SetColumns(panel, f, kTierFoot);
 
-    RectTransform* view = Fill("TiersView", f.body, {0, 60}, {0, 0});
+    RectTransform* view = Fill("TiersView", f.body, {0, kTierFoot}, {0, 0});
     std::vector<RowSpec> rows;
     for (int r = 0; r < TierTable::RowCount; ++r) {
         RowSpec spec{"Tier" + std::to_string(r + 1), "T" + std::to_string(r + 1), {}};

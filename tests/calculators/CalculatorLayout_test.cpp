@@ -148,4 +148,30 @@ TEST(CalculatorLayout, PassRepeatsOnlyWhenItsInputsChange) {
     EXPECT_FALSE(CalculatorLayout::SameInputs(odd, last));
 }
 
+TEST(CalculatorLayout, ColumnsStackOnlyWhenThatGivesLargerKeys) {
+    // Panel sizes in canvas units; keypad grids are 4 keys and 3 gaps of 10 wide, 4 rows high.
+    const struct {
+        const char* name;
+        Vector2 panel;
+        float cell, bodyMinHeight;
+        bool stacked;
+        float expectedCell;
+    } cases[] = {
+        {"wide: the keys fit beside the body", {800, 432}, 48, 310, false, 48},
+        {"just fits: 0.4 x 600 - 18 = 4 x 48 + 30", {600, 432}, 48, 310, false, 48},
+        {"a little narrower: smaller keys beside the body", {500, 432}, 48, 310, false, (500 * 0.4f - 18 - 30) / 4},
+        {"narrow: stacked, the body's need decides", {320, 432}, 48, 250, true, (432 - 36 - 250 - 30) / 4.0f},
+        {"narrow and tall: stacked at full size", {320, 1000}, 48, 250, true, 48},
+        {"very narrow: stacked, the width decides", {150, 1000}, 48, 250, true, (150 - 24 - 30) / 4.0f},
+        {"no room left: the smallest stacked keys", {200, 300}, 48, 250, true, CalculatorLayout::MinStackedCell},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculatorLayout::ColumnPlan p = CalculatorLayout::PlanColumns(c.panel, c.cell, c.bodyMinHeight);
+        EXPECT_EQ(p.stacked, c.stacked);
+        EXPECT_FLOAT_EQ(p.cell, c.expectedCell);
+        EXPECT_FLOAT_EQ(p.keypadHeight, c.stacked ? 4 * c.expectedCell + 30 : 0);
+    }
+}
+
 } // namespace

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "CalculatorSceneFixture.h"
 #include "calculators/CalculatorLayout.h"
@@ -13,6 +16,11 @@ using ScreenBox = engine::Rect;
 
 class CalculatorLayoutScene : public CalculatorScene {
 protected:
+    // Nothing of the last window's panel is left to be found by name.
+    static void ClearWorld() {
+        engine::World::Get().Reset();
+        engine::CanvasUpdateRegistry::Clear();
+    }
     void Resize(int w, int h) {
         static_cast<engine::HeadlessBackend&>(player().backend()).Resize(w, h);
         Frame();
@@ -41,7 +49,8 @@ constexpr float kPixel = 0.01f;
 struct WindowCase {
     const char* name;
     int width, height;
-    float keyPixels;  // a key's side on screen: the safe area's height over the divisor
+    float keyPixels;  // a key's side on screen: the safe area's height over the divisor, or
+                      // stacked, what the rows leave of the page's 432 units
     bool extrasShown;
     float extraScale;  // of the first extra (the second is mirrored)
 };
@@ -52,7 +61,10 @@ const WindowCase kWindows[] = {
     {"1000 x 700", 1000, 700, 700.0f / 9, true, 0.5f},
     {"1280 x 720", 1280, 720, 90, true, 0.5f},
     {"1920 x 1080", 1920, 1080, 1080.0f / 7, true, 1},
-    {"narrow portrait 480 x 800", 480, 800, 80, false, 1},
+    // Stacked (the keypad does not fit beside the rows): the body keeps its 160-unit foot and a
+    // 150-pixel row, the keys get the rest less margins, gap and key spacing.
+    {"narrow portrait 480 x 800", 480, 800, 29 * 800.0f / 480, false, 1},
+    {"tall portrait 900 x 1600: stacked, so no extras", 900, 1600, 40.25f * 1600 / 480, false, 1},
 };
 
 TEST_F(CalculatorLayoutScene, KeysAndExtrasFollowTheWindow) {
@@ -168,6 +180,92 @@ TEST_F(CalculatorLayoutScene, UsesTheSafeAreaFitterAndTheWholeScreenWithoutOne) 
     EXPECT_NEAR(ScreenRect("DigitKey8").width, 1080.0f / 7, kPixel);
     ClickObject("DigitKey4");
     EXPECT_EQ(Text("Row1Field1"), "4");
+}
+
+// The extent of the keys as drawn, "00" included.
+ScreenBox KeysBox(const std::function<ScreenBox(const std::string&)>& rectOf) {
+    std::vector<std::string> keys = {"ZeroKey", "DoubleZeroKey", "BackspaceKey", "ClearSelectedKey", "ClearAllKey"};
+    for (int d = 1; d <= 9; ++d) keys.push_back("DigitKey" + std::to_string(d));
+    ScreenBox box = rectOf(keys.front());
+    for (const std::string& k : keys) {
+        ScreenBox r = rectOf(k);
+        box = ScreenBox::MinMaxRect(std::min(box.xMin(), r.xMin()), std::min(box.yMin(), r.yMin()),
+                                    std::max(box.xMax(), r.xMax()), std::max(box.yMax(), r.yMax()));
+    }
+    return box;
+}
+
+bool Inside(const ScreenBox& inner, const ScreenBox& outer) {
+    return inner.xMin() >= outer.xMin() - kPixel && inner.xMax() <= outer.xMax() + kPixel &&
+           inner.yMin() >= outer.yMin() - kPixel && inner.yMax() <= outer.yMax() + kPixel;
+}
+
+// Shrunk by a hair, so that rects that only touch do not count as overlapping.
+bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+    return ScreenBox::MinMaxRect(a.xMin() + kPixel, a.yMin() + kPixel, a.xMax() - kPixel, a.yMax() - kPixel)
+        .Overlaps(b);
+}
+
+TEST_F(CalculatorLayoutScene, NarrowWindowsStackTheColumnsAndNothingOverlaps) {
+    const struct {
+        const char* name;
+        int width, height;
+        bool stacked;
+    } windows[] = {
+        {"480 x 720", 480, 720, true},
+        {"400 x 600", 400, 600, true},
+        {"560 x 480: smaller keys beside the rows beat tiny ones below", 560, 480, false},
+        {"600 x 480: the keypad just fits", 600, 480, false},
+        {"640 x 480", 640, 480, false},
+        {"1280 x 720", 1280, 720, false},
+    };
+    for (bool tiers : {false, true}) {
+        for (const auto& w : windows) {
+            SCOPED_TRACE(std::string(tiers ? "tiers, " : "values, ") + w.name);
+            ClearWorld();
+            if (tiers) StartTier(w.width, w.height);
+            else StartValue(w.width, w.height);
+            const ScreenBox page = ScreenRect("Tab3Panel");
+            const ScreenBox body = ScreenRect("CalculatorBody"), column = ScreenRect("KeypadColumn");
+            const ScreenBox keys = KeysBox([](const std::string& n) { return ScreenRect(n); });
+            EXPECT_FALSE(Overlap(body, column));
+            EXPECT_FALSE(Overlap(body, keys));
+            EXPECT_TRUE(Inside(keys, column));
+            EXPECT_TRUE(Inside(body, page));
+            EXPECT_TRUE(Inside(column, page));
+            // The rows' view shows at least one whole row.
+            EXPECT_GE(ScreenRect(tiers ? "TiersView" : "StretchedObject").height, 150 - kPixel);
+            EXPECT_GE(ScreenRect("DigitKey8").width, 16 * (w.height / 480.0f) - kPixel);
+            const float unit = w.height / 480.0f;
+            if (w.stacked) {
+                EXPECT_GE(body.yMin(), column.yMax() + 12 * unit - kPixel) << "the body above the keypad";
+                EXPECT_NEAR(body.width, page.width - 24 * unit, kPixel);
+                EXPECT_NEAR(column.width, body.width, kPixel);
+            } else {
+                // As built: split at 0.6 of the page, 12 units from its edges and apart.
+                EXPECT_NEAR(body.xMax(), page.xMin() + page.width * 0.6f - 6 * unit, kPixel);
+                EXPECT_NEAR(column.xMin(), body.xMax() + 12 * unit, kPixel);
+                EXPECT_NEAR(body.height, page.height - 24 * unit, kPixel);
+                EXPECT_NEAR(column.height, body.height, kPixel);
+            }
+            SaveShot(std::string(tiers ? "tier-" : "value-") + std::to_string(w.width) + "x" +
+                     std::to_string(w.height));
+        }
+    }
+}
+
+TEST_F(CalculatorLayoutScene, ColumnsFollowTheWindowBackAndForth) {
+    StartValue(1280, 720);
+    const ScreenBox wideBody = ScreenRect("CalculatorBody");
+    Resize(480, 720);
+    EXPECT_GT(ScreenRect("CalculatorBody").yMin(), ScreenRect("KeypadColumn").yMax());
+    EXPECT_FALSE(Active("WideScreenExtra1"));
+    Resize(1280, 720);
+    EXPECT_TRUE(ScreenRect("CalculatorBody").Equals(wideBody)) << "side by side as built again";
+    EXPECT_NEAR(ScreenRect("DigitKey8").width, 90, kPixel);
+    EXPECT_TRUE(Active("WideScreenExtra1"));
+    ScreenBox container = ScreenRect("RowsContainer");
+    EXPECT_NEAR(ScreenRect("Row1Field1").width, (container.width - 86) / 5, kPixel);
 }
 
 TEST_F(CalculatorLayoutScene, TierPanelLaysOutAlike) {
