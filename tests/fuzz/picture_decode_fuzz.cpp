@@ -1,12 +1,16 @@
 // libFuzzer target for picture bytes as slot files carry them: the header reader, the decoder into
 // pixels, the decoder into textures of each format, and the custom-item guard. They must refuse,
-// never crash, and agree with one another about what a file holds.
+// never crash, and agree with one another about what a file holds. PNG inputs are tried once more
+// with their chunk checksums made right, so that mutated picture data gets past libpng's CRC check.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "editor/CustomSpriteCache.h"
 #include "engine/core/Debug.h"
@@ -68,12 +72,26 @@ bool Untouched(const engine::Texture2D& texture, TextureFormat format) {
     return true;
 }
 
-} // namespace
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static engine::LogCapture quiet;  // refused pictures are reported; keep the run's output short
-    quiet.Clear();
-    const std::span<const uint8_t> bytes(data, size);
+// The chunks after the signature, each whole one given the CRC of its type and data.
+std::vector<uint8_t> WithPngChecksums(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> out(bytes.begin(), bytes.end());
+    size_t at = 8;
+    while (out.size() - at >= 12) {
+        const uint32_t length = BigEndian32(out.data() + at);
+        if (length > out.size() - at - 12) break;
+        const uLong crc = crc32(0L, out.data() + at + 4, static_cast<uInt>(length + 4));
+        uint8_t* p = out.data() + at + 8 + length;
+        p[0] = uint8_t(crc >> 24), p[1] = uint8_t(crc >> 16), p[2] = uint8_t(crc >> 8), p[3] = uint8_t(crc);
+        at += 12 + size_t(length);
+    }
+    return out;
+}
+
+void Exercise(std::span<const uint8_t> bytes) {
     const engine::ImageLimits limits = FuzzLimits();
 
     engine::ImageInfo info;
@@ -106,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The guard: a sprite exactly when the picture decodes and is no more than the side limit.
     CustomSpriteCache::Clear();
-    const auto shared = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+    const auto shared = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
     const CustomSpriteCache::SpritePtr sprite = CustomSpriteCache::GetSprite("CustomImage_1", shared);
     const bool allowed = decoded && picture.width <= CustomSpriteCache::MaxPictureSide &&
                          picture.height <= CustomSpriteCache::MaxPictureSide;
@@ -115,5 +133,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CustomSpriteCache::Clear();
     // Refused pictures leave their textures to the end-of-frame destroy pass; no frame runs here.
     engine::World::Get().Reset();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static engine::LogCapture quiet;  // refused pictures are reported; keep the run's output short
+    quiet.Clear();
+    const std::span<const uint8_t> bytes(data, size);
+    Exercise(bytes);
+    engine::ImageInfo info;
+    std::string error;
+    if (ImageConversion::ReadImageInfo(bytes, info, error) && info.type == engine::ImageFileType::Png) {
+        const std::vector<uint8_t> fixed = WithPngChecksums(bytes);
+        if (!std::equal(fixed.begin(), fixed.end(), bytes.begin())) Exercise(fixed);
+    }
     return 0;
 }
