@@ -3,7 +3,7 @@
 // registered in the cell map, given its looks (every Front piece has an uncovered look, every
 // Detail piece a flickering glow) and its saved record, then the one refresh at the end of the
 // batch. Each round starts from an empty editor scene (not timed). The goal is at most 60 ms a
-// board in a release build.
+// board in a release build. Clearing the board again is timed too.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -89,5 +89,35 @@ void BM_PlaceFullBoardInOneBatch(benchmark::State& state) {
     engine::World::Get().Reset();
 }
 BENCHMARK(BM_PlaceFullBoardInOneBatch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The whole board cleared in one edit (a select-all delete, an undone full paste): every piece
+// leaves the cell map, its record leaves the document and its item copy is freed, in one frame's
+// destroy pass. No goal of its own; it must stay linear in the number of pieces.
+void BM_ClearFullBoardInOneBatch(benchmark::State& state) {
+    engine::Time::Reset();
+    AssetCache::Reset();
+    engine::Resources::LoadIndex(ContentDir());
+    size_t left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<Board>();
+        board->Fill();
+        std::vector<engine::GameObject*> pieces;
+        for (engine::Transform* t : board->root->transform()->children()) pieces.push_back(t->gameObject());
+        state.ResumeTiming();
+        GridPiece::BeginBatch();
+        for (engine::GameObject* piece : pieces) engine::Object::Destroy(piece);
+        GridPiece::EndBatch();
+        engine::World::Get().DestroyPass();
+        left = board->owner->data()->PlacedObjects->size();
+        state.PauseTiming();
+        board.reset();
+        state.ResumeTiming();
+    }
+    if (left != 0) state.SkipWithError("records were left behind");
+    GridPiece::Reset();
+    engine::World::Get().Reset();
+}
+BENCHMARK(BM_ClearFullBoardInOneBatch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

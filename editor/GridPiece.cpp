@@ -317,6 +317,7 @@ void GridPiece::EndBatch() {
     State& s = S();
     if (s.batchDepth <= 0) return;
     if (--s.batchDepth > 0) return;
+    WorldSaveController::ApplyAllPendingRemovals();
     RefreshAll();
     if (s.pendingDirty) {
         s.pendingDirty = false;

@@ -213,7 +213,7 @@ private:
     SpritePtr coveredSprite_;
     SpritePtr uncoveredSprite_;
     engine::Ref<engine::SpriteRenderer> renderer_;
-    engine::Ref<ItemDefinition> definition_;
+    HeldItem definition_;
     engine::Ref<WorldSaveController> owner_;
     engine::Vector2Int cell_;
     FrameSetPtr frames_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/ItemCategory.h"
@@ -39,12 +40,47 @@ public:
     // True for a sprite that is set and whose engine object was not destroyed.
     static bool IsLive(const SpritePtr& sprite) { return sprite && sprite->life() && sprite->life()->object; }
 
+    // A copy made for one placed piece: destroyed once the last HeldItem to it goes.
+    bool isPieceCopy() const { return isPieceCopy_; }
+    void MarkPieceCopy() { isPieceCopy_ = true; }
+    // How many HeldItems refer to this definition.
+    int holdCount() const { return holds_; }
+
 private:
+    friend class HeldItem;
+    bool isPieceCopy_ = false;
+    int holds_ = 0;
     SpritePtr sprite_;
     ItemCategory category_ = ItemCategory::Front;
     int32_t sortingOrder_ = 0;
     Picture mainPng_;
     Picture variantPng_;
+};
+
+// A reference to a definition that also keeps a piece's copy alive: every placed piece and every
+// recorded change holds its item this way, so a copy goes (at the end of the frame) when neither
+// the board nor the undo history needs it any more. Shared definitions are only referenced.
+class HeldItem {
+public:
+    HeldItem() = default;
+    HeldItem(std::nullptr_t) {}
+    HeldItem(ItemDefinition* item);
+    HeldItem(const HeldItem& o) : HeldItem(o.get()) {}
+    HeldItem(HeldItem&& o) noexcept : ref_(std::move(o.ref_)) {}
+    HeldItem& operator=(HeldItem o) noexcept {
+        std::swap(ref_, o.ref_);
+        return *this;
+    }
+    ~HeldItem() { Release(); }
+
+    // None once the definition was destroyed.
+    ItemDefinition* get() const { return ref_.get(); }
+    ItemDefinition* operator->() const { return ref_.operator->(); }
+    explicit operator bool() const { return static_cast<bool>(ref_); }
+
+private:
+    void Release();
+    engine::Ref<ItemDefinition> ref_;
 };
 
 } // namespace mireholt

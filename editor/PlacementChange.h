@@ -9,18 +9,19 @@ namespace mireholt {
 // change with both counts as placed, one with neither is skipped by every replay.
 class PlacementChange {
 public:
-    PlacementChange(engine::Ref<ItemDefinition> item, engine::Vector3 position, bool removed, bool placed)
-        : item_(std::move(item)), position_(position), removed_(removed), placed_(placed) {}
+    PlacementChange(ItemDefinition* item, engine::Vector3 position, bool removed, bool placed)
+        : item_(item), position_(position), removed_(removed), placed_(placed) {}
 
-    // The placed piece's own clone, or the removed piece's definition; may have been destroyed.
-    const engine::Ref<ItemDefinition>& item() const { return item_; }
+    // The placed piece's own clone, or the removed piece's definition, kept while the change is;
+    // none if it was destroyed all the same (a world reset).
+    const HeldItem& item() const { return item_; }
     // World position of the piece: the centre of its cell.
     engine::Vector3 position() const { return position_; }
     bool removed() const { return removed_; }
     bool placed() const { return placed_; }
 
 private:
-    engine::Ref<ItemDefinition> item_;
+    HeldItem item_;
     engine::Vector3 position_;
     bool removed_;
     bool placed_;

@@ -375,6 +375,7 @@ ItemDefinition::SpritePtr PlacementController::ResolveSprite(ItemDefinition* ite
 
 void PlacementController::SetSelectedItem(ItemDefinition* item) {
     CurrentItem = item;
+    currentHold_ = item;  // an eyedropper copy lives while it is the current item
     if (item) EraseMode = false;
     UpdateItemLabel(true);
 }

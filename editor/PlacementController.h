@@ -169,6 +169,8 @@ private:
     bool TryErase(const engine::RaycastHit2D& hit, bool primary);
     std::string ItemLabelTextNow() const;
     void SizeItemLabelBox(const std::string& text);
+
+    HeldItem currentHold_;
 };
 
 } // namespace mireholt

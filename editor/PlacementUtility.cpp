@@ -10,6 +10,7 @@ ItemDefinition* PlacementUtility::CloneItemDefinition(const ItemDefinition* sour
                                                       const ItemDefinition::SpritePtr& spriteOverride) {
     if (!source) return nullptr;
     auto* clone = engine::ScriptableObject::CreateInstance<ItemDefinition>();
+    clone->MarkPieceCopy();
     clone->SetSprite(ItemDefinition::IsLive(spriteOverride) ? spriteOverride : source->sprite());
     clone->SetCategory(source->category());
     clone->SetSortingOrder(source->sortingOrder());

@@ -14,7 +14,8 @@ class PlacementUtility {
 public:
     // A new definition with the source's name, category, sorting order and picture arrays (the
     // same arrays, not copies); its sprite is the override when live, else the source's. None
-    // for a source that is missing or destroyed.
+    // for a source that is missing or destroyed. The copy is a piece copy: once held, it goes
+    // with its last HeldItem.
     static ItemDefinition* CloneItemDefinition(const ItemDefinition* source, const ItemDefinition::SpritePtr& spriteOverride);
     // 0 → 8, 1 → 10, 2 → 9, 4 → 12, any other value → 11.
     static int LayerForCategory(ItemCategory category) { return ItemCategories::Layer(category); }

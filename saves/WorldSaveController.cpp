@@ -8,6 +8,7 @@
 #include "editor/GridPiece.h"
 #include "editor/ItemCategory.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 
 namespace mireholt {
@@ -16,6 +17,12 @@ namespace {
 engine::Ref<WorldSaveController>& InstanceRef() {
     static engine::Ref<WorldSaveController> instance;
     return instance;
+}
+
+// Controllers holding back removals; rarely more than one.
+std::vector<engine::Ref<WorldSaveController>>& Deferring() {
+    static auto* list = new std::vector<engine::Ref<WorldSaveController>>();
+    return *list;
 }
 
 // 32-bit arithmetic that wraps, as the hash is defined.
@@ -87,7 +94,32 @@ bool SamePosition(const PlacedObjectData& a, const PlacedObjectData& b) {
 void WorldSaveController::Awake() { InstanceRef() = this; }
 
 void WorldSaveController::OnDestroy() {
+    ApplyPendingRemovals();
     if (InstanceRef().get() == this) InstanceRef() = nullptr;
+}
+
+const std::shared_ptr<SaveData>& WorldSaveController::data() const {
+    ApplyPendingRemovals();
+    return data_;
+}
+
+void WorldSaveController::SetData(std::shared_ptr<SaveData> data) {
+    ApplyPendingRemovals();  // they belong to the document being replaced
+    data_ = std::move(data);
+}
+
+void WorldSaveController::ApplyPendingRemovals() const {
+    if (pendingRemovals_.empty()) return;
+    if (data_ && data_->PlacedObjects)
+        std::erase_if(*data_->PlacedObjects, [this](const Record& r) { return r && pendingRemovals_.contains(r.get()); });
+    pendingRemovals_.clear();
+}
+
+void WorldSaveController::ApplyAllPendingRemovals() {
+    auto list = std::move(Deferring());
+    Deferring().clear();
+    for (const auto& c : list)
+        if (c) c->ApplyPendingRemovals();
 }
 
 WorldSaveController* WorldSaveController::Instance() { return InstanceRef().get(); }
@@ -151,11 +183,21 @@ void WorldSaveController::OnPieceRemoved(GridPiece* piece) {
     EnsureData();
     auto it = records_.find(piece->GetInstanceID());
     if (it != records_.end()) {
-        // The record appears once; pieces removed soon after they were placed (undo, a stroke's
-        // own cells) have theirs near the end, so the search starts there.
-        auto& list = *data_->PlacedObjects;
-        auto pos = std::find(list.rbegin(), list.rend(), it->second);
-        if (pos != list.rend()) list.erase(std::next(pos).base());
+        if (GridPiece::IsBatching() || engine::Object::IsDestroyPending(piece->gameObject())) {
+            auto& deferring = Deferring();
+            if (std::find(deferring.begin(), deferring.end(), this) == deferring.end()) {
+                deferring.emplace_back(this);
+                engine::World::Get().CallAfterDestroyPass(&WorldSaveController::ApplyAllPendingRemovals);
+            }
+            pendingRemovals_.insert(it->second.get());
+        } else {
+            ApplyPendingRemovals();
+            // The record appears once; pieces removed soon after they were placed (undo, a
+            // stroke's own cells) have theirs near the end, so the search starts there.
+            auto& list = *data_->PlacedObjects;
+            auto pos = std::find(list.rbegin(), list.rend(), it->second);
+            if (pos != list.rend()) list.erase(std::next(pos).base());
+        }
         records_.erase(it);
     } else if (!RemoveRecordByMatch(piece)) {
         return;
@@ -165,6 +207,7 @@ void WorldSaveController::OnPieceRemoved(GridPiece* piece) {
 
 bool WorldSaveController::RemoveRecordByMatch(GridPiece* piece) {
     if (!data_ || !data_->PlacedObjects || !piece || !piece->definition()) return false;
+    ApplyPendingRemovals();
     std::optional<PlacedObjectData> v = ValuesOf(piece);
     if (!v) return false;
     auto& list = *data_->PlacedObjects;
@@ -190,6 +233,7 @@ void WorldSaveController::OnPieceChanged(GridPiece* piece) {
 void WorldSaveController::CaptureAll() {
     EnsureData();
     records_.clear();
+    pendingRemovals_.clear();
     auto& list = *data_->PlacedObjects;
     list.clear();
     engine::GameObject* root = objectsRoot_.get();

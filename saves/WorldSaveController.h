@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/MonoBehaviour.h"
 #include "saves/SaveData.h"
@@ -33,10 +35,11 @@ public:
     void SetObjectsRoot(engine::GameObject* root) { objectsRoot_ = root; }
 
     // --- state other components read
-    // The live document; none before a layout is loaded. Its lists are changed in place.
-    const std::shared_ptr<SaveData>& data() const { return data_; }
+    // The live document; none before a layout is loaded. Its lists are changed in place; read
+    // them through here, which first applies removals held back during a bulk edit.
+    const std::shared_ptr<SaveData>& data() const;
     // Installs the document the load read (the load alone replaces it).
-    void SetData(std::shared_ptr<SaveData> data) { data_ = std::move(data); }
+    void SetData(std::shared_ptr<SaveData> data);
     const std::string& slotName() const { return slotName_; }
     void SetSlotName(std::string name) { slotName_ = std::move(name); }
     // A layout has been loaded and its pieces built; set by the load.
@@ -57,8 +60,14 @@ public:
     // Adds the piece's record (or refreshes the one it has) and marks dirty.
     void OnPiecePlaced(GridPiece* piece);
     // Drops the piece's record, or else the last record that matches it; marks dirty only when
-    // a record went.
+    // a record went. Inside a GridPiece batch, or when the piece is being destroyed, a known
+    // record leaves the list later, all in one pass, so that bulk removals stay linear: at the
+    // batch end, at the end of the destroy pass, or when data() is read, whichever comes first.
     void OnPieceRemoved(GridPiece* piece);
+    // Takes the held-back records out of the document's list; the GridPiece batch end calls it.
+    void ApplyPendingRemovals() const;
+    // ApplyPendingRemovals on every live controller that holds some back.
+    static void ApplyAllPendingRemovals();
     // Rewrites the piece's record; marks dirty only when a value changed. Never adds a record.
     void OnPieceChanged(GridPiece* piece);
 
@@ -108,6 +117,8 @@ private:
     bool isDirty_ = false;
     // Keyed by the piece's instance id, which is never reused within a run.
     std::unordered_map<int, Record> records_;
+    // Records already dropped from records_ that are still in the document's list.
+    mutable std::unordered_set<const PlacedObjectData*> pendingRemovals_;
 };
 
 } // namespace mireholt

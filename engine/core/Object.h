@@ -52,6 +52,8 @@ protected:
 private:
     int instanceId_;
     bool destroyPending_ = false;
+    // Where the world keeps this object when it owns it as an asset; npos otherwise.
+    size_t assetSlot_ = static_cast<size_t>(-1);
     std::shared_ptr<detail::ObjectLife> life_;
 };
 

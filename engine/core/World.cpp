@@ -135,6 +135,7 @@ void World::Reset() {
     invocations_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
+    afterDestroy_.clear();
     delayedDestroys_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
@@ -146,7 +147,13 @@ void World::Reset() {
         if (o)
             while (o->components_.size() > 1) o->components_.pop_back();
     objects.clear();
+    // Destructors may queue more destruction (an item copy whose last holder went); all of it is
+    // freed here, so the queues are emptied once more after.
+    auto assets = std::move(assets_);
     assets_.clear();
+    assets.clear();
+    destroyQueue_.clear();
+    afterDestroy_.clear();
     liveObjects_ = 0;
     scenes_.clear();
     sceneOrder_.clear();
@@ -179,7 +186,11 @@ void World::ForEachGameObject(const std::function<void(GameObject*)>& fn) const 
         if (objects_[i]) fn(objects_[i].get());
 }
 
-void World::AdoptAsset(std::unique_ptr<Object> asset) { assets_.push_back(std::move(asset)); }
+void World::AdoptAsset(std::unique_ptr<Object> asset) {
+    if (!asset) return;
+    asset->assetSlot_ = assets_.size();
+    assets_.push_back(std::move(asset));
+}
 
 // ---------------------------------------------------------------- World: messages
 
@@ -367,6 +378,10 @@ void World::Destroy(Object* obj, float delay) {
     destroyQueue_.emplace_back(obj);
 }
 
+void World::CallAfterDestroyPass(std::function<void()> fn) {
+    if (fn) afterDestroy_.push_back(std::move(fn));
+}
+
 void World::DestroyImmediate(Object* obj) {
     if (!obj) return;
     // The registry is compacted by the destroy pass: a pass iterating it now must not shift.
@@ -391,6 +406,19 @@ void World::DestroyPass() {
             if (Object* o = r.object()) DestroyNow(o);
     }
     if (needsCompaction_) Compact();
+    while (!afterDestroy_.empty()) {
+        auto calls = std::move(afterDestroy_);
+        afterDestroy_.clear();
+        for (auto& fn : calls) {
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                Debug::LogException(e);
+            } catch (...) {
+                Debug::LogError("unknown exception after the destroy pass");
+            }
+        }
+    }
 }
 
 void World::DestroyNow(Object* obj) {
@@ -404,9 +432,15 @@ void World::DestroyNow(Object* obj) {
         }
         DestroyComponent(c);
     } else {
-        auto it = std::find_if(assets_.begin(), assets_.end(), [&](auto& a) { return a.get() == obj; });
-        if (it != assets_.end()) {
-            assets_.erase(it);
+        const size_t slot = obj->assetSlot_;
+        if (slot < assets_.size() && assets_[slot].get() == obj) {
+            // Order does not matter: the last takes the freed slot.
+            auto owned = std::move(assets_[slot]);
+            if (slot + 1 != assets_.size()) {
+                assets_[slot] = std::move(assets_.back());
+                assets_[slot]->assetSlot_ = slot;
+            }
+            assets_.pop_back();
         } else if (obj->life_) {
             // Shared assets (textures, sprites) stay in memory for their owners; handles go dead.
             obj->life_->object = nullptr;
@@ -448,10 +482,15 @@ void World::DestroyGameObject(GameObject* go) {
     }
     if (!keep) return;
     if (Transform* p = go->transform_->parent_) {
-        // Search from the back: the newest child (an undo's last pieces) is the likely one.
+        // The likely ones are the oldest child (children destroyed in order, a cleared board)
+        // and the newest (an undo's last pieces); only then is the list searched, from the back.
         auto& kids = p->children_;
-        auto it = std::find(kids.rbegin(), kids.rend(), go->transform_);
-        if (it != kids.rend()) kids.erase(std::next(it).base());
+        if (!kids.empty() && kids.front() == go->transform_) {
+            kids.erase(kids.begin());
+        } else {
+            auto it = std::find(kids.rbegin(), kids.rend(), go->transform_);
+            if (it != kids.rend()) kids.erase(std::next(it).base());
+        }
         p->OnChildrenChanged();
     }
     go->transform_->parent_ = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -70,6 +71,9 @@ public:
     void Destroy(Object* obj, float delay);
     void DestroyImmediate(Object* obj);
     void DestroySceneObjects(int sceneHandle);
+    // Runs once at the end of the next destroy pass, once everything queued is gone: a keeper of
+    // many objects can then apply all of the frame's removals in one go.
+    void CallAfterDestroyPass(std::function<void()> fn);
 
     // --- instantiate
     // World position and rotation a copy takes before any of it wakes.
@@ -133,11 +137,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     size_t liveObjects_ = 0;
+    // Each knows its slot, so that destroying one of many (a placed piece's item copy) is cheap.
     std::vector<std::unique_ptr<Object>> assets_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<RefBase> destroyQueue_;
+    std::vector<std::function<void()>> afterDestroy_;
     struct Delayed {
         RefBase target;
         double time;

@@ -141,6 +141,42 @@ TEST_F(GridPieceTest, PiecesDestroyedInABatchThatEndsInTheSameFrameMarkTheWorldT
     EXPECT_TRUE(GridPiece::CellMap().empty());
 }
 
+// Bulk removals (an undo, a cleared area, the board going away) take records out in one pass;
+// the document must still read right at every moment and keep its order.
+TEST_F(GridPieceTest, RemovalsInABatchLeaveTheDocumentInOrderWhenReadAndAtTheEnd) {
+    WorldSaveController* owner = MakeController();
+    const std::shared_ptr<SaveData> document = owner->data();
+    std::vector<GridPiece*> pieces;
+    for (int i = 0; i < 6; ++i) pieces.push_back(Place(Item("Stone", ItemCategory::Front), static_cast<float>(i), 0.0f, owner));
+    std::vector<WorldSaveController::Record> kept;
+    for (int i : {1, 3, 5}) kept.push_back(owner->RecordOf(pieces[i]));
+
+    GridPiece::BeginBatch();
+    engine::Object::DestroyImmediate(pieces[4]->gameObject());
+    engine::Object::DestroyImmediate(pieces[0]->gameObject());
+    EXPECT_EQ(owner->recordCount(), 4u);
+    EXPECT_EQ(owner->data()->PlacedObjects->size(), 4u) << "read during the batch";
+    engine::Object::DestroyImmediate(pieces[2]->gameObject());
+    GridPiece::EndBatch();
+    EXPECT_EQ(*document->PlacedObjects, kept) << "the batch end applies them to the document itself";
+
+    pieces[3]->SetEnabled(false);  // outside a batch, a piece that stays: at once
+    EXPECT_EQ(document->PlacedObjects->size(), 2u);
+    Destroy(pieces[5]);
+    Step();
+    EXPECT_EQ(owner->data()->PlacedObjects->size(), 1u) << "destroyed pieces' records go when the document is read";
+}
+
+TEST_F(GridPieceTest, DestroyingTheObjectsRootDropsEveryRecord) {
+    WorldSaveController* owner = MakeController();
+    for (int i = 0; i < 5; ++i) Place(Item("Stone", ItemCategory::Front), static_cast<float>(i), 1.0f, owner);
+    engine::Object::Destroy(root_);
+    Step();
+    EXPECT_EQ(owner->recordCount(), 0u);
+    EXPECT_TRUE(owner->data()->PlacedObjects->empty());
+    EXPECT_TRUE(GridPiece::CellMap().empty());
+}
+
 TEST_F(GridPieceTest, RemovingAPieceOfACellKeepsTheOthersInRegistrationOrder) {
     WorldSaveController* owner = MakeController();
     GridPiece* back = Place(Item("Stone Wall", ItemCategory::Back, 1), 5.0f, 5.0f, owner);

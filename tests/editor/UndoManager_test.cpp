@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlacementFixture.h"
+#include "editor/PlacementUtility.h"
 #include "shell/KeyBindings.h"
 
 namespace mireholt {
@@ -203,6 +204,40 @@ TEST_F(UndoManagerTest, ANewChangeAfterAnUndoDropsTheRedoSteps) {
     EXPECT_EQ(Board(), Pieces({{"Stone", 1, 1, 8}}));
 }
 
+// Every placement makes a copy of its item; the copies must go once neither the board nor the
+// history needs them, or memory grows with every edit.
+TEST_F(UndoManagerTest, AnItemCopyLivesWhileTheBoardOrTheHistoryHoldsIt) {
+    Record({Placed(stone_, 0, 0)});
+    GridPiece* piece = nullptr;
+    ASSERT_TRUE(GridPiece::FindByName(At(0, 0), "Stone", ItemCategory::Front, piece));
+    const engine::Ref<ItemDefinition> first = piece->definition();
+    undo_->Undo();
+    Step();
+    EXPECT_TRUE(first) << "the redo step still needs the copy";
+    Record({Placed(stone_, 1, 0)});  // drops the redo step
+    EXPECT_FALSE(first);
+
+    for (int i = 0; i < 11; ++i) Record({Placed(stone_, i, 2)});
+    ASSERT_TRUE(GridPiece::FindByName(At(0, 2), "Stone", ItemCategory::Front, piece));
+    const engine::Ref<ItemDefinition> trimmed = piece->definition();
+    EXPECT_TRUE(trimmed) << "its step was trimmed, but the piece is on the board";
+    engine::Object::Destroy(piece->gameObject());
+    Step();
+    EXPECT_FALSE(trimmed);
+    EXPECT_TRUE(stone_) << "a shared item is never destroyed by its holders";
+    EXPECT_EQ(stone_->holdCount(), 0);
+}
+
+TEST_F(UndoManagerTest, AnEyedropperCopyGoesWhenAnotherItemIsChosen) {
+    const engine::Ref<ItemDefinition> picked = PlacementUtility::CloneItemDefinition(stone_, nullptr);
+    tool_->SetSelectedItem(picked.get());
+    tool_->SetSelectedItem(wall_);
+    EXPECT_TRUE(picked) << "destroyed at the end of the frame, not at once";
+    Step();
+    EXPECT_FALSE(picked);
+    EXPECT_EQ(tool_->CurrentItem.get(), wall_);
+}
+
 TEST_F(UndoManagerTest, WithBothListsEmptyNothingHappens) {
     undo_->Undo();
     undo_->Redo();
@@ -215,9 +250,9 @@ TEST_F(UndoManagerTest, ChangesOfDeadItemsAreNotRecordedAndAStepWithNothingToRep
     // Held as a handle: a raw pointer to a destroyed item must not be touched.
     const engine::Ref<ItemDefinition> gone = Item("Brick", ItemCategory::Front);
     engine::Object::DestroyImmediate(gone.get());
-    undo_->RecordChanges({PlacementChange(gone, At(0, 0), false, true)});
+    undo_->RecordChanges({PlacementChange(gone.get(), At(0, 0), false, true)});
     EXPECT_FALSE(undo_->Pending.has_value());
-    undo_->RecordBatch({PlacementChange(gone, At(0, 0), false, true)});
+    undo_->RecordBatch({PlacementChange(gone.get(), At(0, 0), false, true)});
     EXPECT_TRUE(undo_->IsUndoEmpty());
 
     // The item dies after recording: the step replays nothing and is dropped.

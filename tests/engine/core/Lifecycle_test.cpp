@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/ScriptableObject.h"
 
 namespace engine {
 namespace {
@@ -325,6 +327,39 @@ TEST_F(DestroyTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_FALSE(r);
     EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(GameObject::Find("Host"), go);
+}
+
+TEST_F(DestroyTest, AfterDestroyPassCallsRunOnceWhenTheFramesDestructionIsDoneAndAreContained) {
+    GameObject* go = GameObject::New("Gone");
+    go->AddComponent<Recorder>(&log_);
+    Ref<GameObject> ref(go);
+    Step(1);
+    log_.clear();
+    Object::Destroy(go);
+    World::Get().CallAfterDestroyPass([&] { throw std::runtime_error("contained"); });
+    World::Get().CallAfterDestroyPass([&] {
+        log_.push_back(std::string("mark: after live=") + (ref ? "1" : "0"));
+        // One queued from inside runs in the same pass.
+        World::Get().CallAfterDestroyPass([&] { log_.push_back("mark: nested"); });
+    });
+    Step(1);
+    EXPECT_EQ(Matching(log_, "mark"), (MessageLog{"mark: after live=0", "mark: nested"}));
+    log_.clear();
+    Step(1);
+    EXPECT_EQ(Matching(log_, "mark"), MessageLog{}) << "each call runs once";
+}
+
+// Item copies are assets made by the thousand; destroying one must not disturb the others.
+TEST_F(DestroyTest, DestroyedAssetsGoAloneAndTheRestStay) {
+    std::vector<Ref<ScriptableObject>> assets;
+    for (int i = 0; i < 100; ++i) assets.emplace_back(ScriptableObject::CreateInstance<ScriptableObject>());
+    for (int i = 0; i < 100; i += 3) Object::Destroy(assets[i].get());
+    EXPECT_TRUE(assets[0]) << "until the end of the frame";
+    Step(1);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(static_cast<bool>(assets[i]), i % 3 != 0) << i;
+    Object::DestroyImmediate(assets[1].get());
+    EXPECT_FALSE(assets[1]);
+    EXPECT_TRUE(assets[2]);
 }
 
 TEST_F(DestroyTest, DelayedDestroyWaitsForGameTime) {
