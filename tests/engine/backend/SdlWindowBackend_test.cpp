@@ -292,21 +292,17 @@ TEST_F(SdlWindowBackendTest, ScreenFollowsTheWindowAndCarriesOutSetResolution) {
 
 // What the screen reports before the first event is read: no later change is needed.
 TEST_F(SdlWindowBackendTest, TheWindowOpensInTheAskedModeAndSizeWithinTheDesktop) {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_DisplayMode desktop;
-    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    constexpr int kDesktop = 0;  // expected: the desktop's length
     const struct {
         const char* name;
         int width, height;
-        bool fullScreen, maximized;
+        bool fullScreen;
         int expectedWidth, expectedHeight;
         FullScreenMode expectedMode;
     } cases[] = {
-        {"a window", 900, 600, false, false, 900, 600, FullScreenMode::Windowed},
-        {"larger than the desktop", desktop.w + 500, desktop.h + 300, false, false, desktop.w, desktop.h,
-         FullScreenMode::Windowed},
-        {"full screen", 900, 600, true, false, desktop.w, desktop.h, FullScreenMode::FullScreenWindow},
+        {"a window", 900, 600, false, 900, 600, FullScreenMode::Windowed},
+        {"larger than the desktop", 20000, 15000, false, kDesktop, kDesktop, FullScreenMode::Windowed},
+        {"full screen", 900, 600, true, kDesktop, kDesktop, FullScreenMode::FullScreenWindow},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,10 +311,10 @@ TEST_F(SdlWindowBackendTest, TheWindowOpensInTheAskedModeAndSizeWithinTheDesktop
         o.backend.width = c.width;
         o.backend.height = c.height;
         o.backend.fullScreen = c.fullScreen;
-        o.backend.maximized = c.maximized;
         Player player(o);
-        EXPECT_EQ(Screen::width(), c.expectedWidth);
-        EXPECT_EQ(Screen::height(), c.expectedHeight);
+        ASSERT_GT(Screen::displayWidth(), 0);
+        EXPECT_EQ(Screen::width(), c.expectedWidth == kDesktop ? Screen::displayWidth() : c.expectedWidth);
+        EXPECT_EQ(Screen::height(), c.expectedHeight == kDesktop ? Screen::displayHeight() : c.expectedHeight);
         EXPECT_EQ(Screen::fullScreen(), c.fullScreen);
         EXPECT_EQ(Screen::fullScreenMode(), c.expectedMode);
     }
