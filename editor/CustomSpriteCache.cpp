@@ -37,7 +37,10 @@ CustomSpriteCache::SpritePtr CustomSpriteCache::GetVariantSprite(const std::stri
     return Build(itemName, EditorNames::VariantSuffix, itemName + std::string(EditorNames::VariantSuffix), bytes);
 }
 
-void CustomSpriteCache::Clear() { S().cache.clear(); }
+void CustomSpriteCache::Clear() {
+    S().cache.clear();
+    S().reported.clear();  // a new layout reports its own bad pictures
+}
 
 size_t CustomSpriteCache::Count() { return S().cache.size(); }
 
