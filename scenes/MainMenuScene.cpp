@@ -20,6 +20,8 @@
 #include "engine/ui/Toggle.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/Scenes.h"
+#include "scenes/TabBarFitter.h"
+#include "scenes/TabBarLayout.h"
 #include "shell/AppSettings.h"
 #include "shell/CommunityFeedPanel.h"
 #include "shell/KeyBindings.h"
@@ -40,7 +42,8 @@ using engine::Vector2;
 using W = MenuWidgets;
 using Style = MenuWidgets::ButtonStyle;
 
-constexpr float kTabBarHeight = 44;
+// One row, until the bar's fitter sees its width.
+constexpr float kTabBarHeight = TabBarLayout::HeightFor(1);
 constexpr float kMargin = 24;
 
 std::string Name(std::string_view n) { return std::string(n); }
@@ -62,33 +65,38 @@ void PageHeading(RectTransform* page, const std::string& title, const std::strin
     W::Label(W::TopLeft("Subheading", page, kMargin, 48, 700, 20), subtitle, 13, W::DimText, TextAlignmentOptions::Left);
 }
 
-void BuildTabBar(MainMenuTabs& tabs, engine::Transform* root) {
+// The bar's buttons are placed by its fitter, which follows the bar's width from here on.
+void BuildTabBar(MainMenuTabs& tabs, engine::Transform* root, RectTransform* content) {
     RectTransform* bar = W::Rect("TabBar", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTabBarHeight});
     W::Paint(bar, W::TabBar, true);
     W::Paint(W::Rect("TabBarEdge", bar, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 1}), W::CardEdge);
-    struct TabSpec {
+    struct ButtonSpec {
         engine::Ref<engine::Button> MainMenuTabs::*field;
         const char* name;
         const char* caption;
+        Style style;
     };
-    const TabSpec specs[] = {{&MainMenuTabs::HomeTabButton, "HomeTabButton", "Home"},
-                             {&MainMenuTabs::SavesTabButton, "SavesTabButton", "Saves"},
-                             {&MainMenuTabs::Tab3Button, "Tab3Button", "Values"},
-                             {&MainMenuTabs::Tab4Button, "Tab4Button", "Tiers"},
-                             {&MainMenuTabs::Tab5Button, "Tab5Button", "Preview"},
-                             {&MainMenuTabs::Tab6Button, "Tab6Button", "Links"}};
-    float x = 12;
-    for (const TabSpec& s : specs) {
-        tabs.*s.field = W::Button(W::Rect(s.name, bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {78, 30}), s.caption,
-                                  Style::Tab);
-        x += 82;
+    // In the fitter's order.
+    const std::array<ButtonSpec, TabBarLayout::ButtonCount> specs = {{
+        {&MainMenuTabs::HomeTabButton, "HomeTabButton", "Home", Style::Tab},
+        {&MainMenuTabs::SavesTabButton, "SavesTabButton", "Saves", Style::Tab},
+        {&MainMenuTabs::Tab3Button, "Tab3Button", "Values", Style::Tab},
+        {&MainMenuTabs::Tab4Button, "Tab4Button", "Tiers", Style::Tab},
+        {&MainMenuTabs::Tab5Button, "Tab5Button", "Preview", Style::Tab},
+        {&MainMenuTabs::Tab6Button, "Tab6Button", "Links", Style::Tab},
+        {&MainMenuTabs::FirstLinkButton, "FirstLinkButton", "Website", Style::Plain},
+        {&MainMenuTabs::SecondLinkButton, "SecondLinkButton", "Community", Style::Plain},
+        {&MainMenuTabs::QuitButton, "QuitButton", "Quit", Style::Quit},
+    }};
+    auto* fitter = bar->gameObject()->AddComponent<TabBarFitter>();
+    fitter->Content = content;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const TabBarLayout::ButtonSpec& size = TabBarLayout::Buttons[i];
+        RectTransform* rt = W::Rect(specs[i].name, bar, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {size.width, TabBarLayout::ButtonHeight});
+        tabs.*specs[i].field = W::Button(rt, specs[i].caption, specs[i].style, size.fontSize);
+        fitter->Buttons[i] = rt;
     }
-    tabs.QuitButton = W::Button(W::Rect("QuitButton", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {64, 30}), "Quit",
-                                Style::Quit);
-    tabs.SecondLinkButton = W::Button(
-        W::Rect("SecondLinkButton", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-84, 0}, {96, 30}), "Community", Style::Plain, 14);
-    tabs.FirstLinkButton = W::Button(
-        W::Rect("FirstLinkButton", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-184, 0}, {84, 30}), "Website", Style::Plain, 14);
+    fitter->Refit(true);
 }
 
 // The six decorations at the places the save browser scatters them around (without its jitter).
@@ -350,7 +358,7 @@ void BuildMainMenuScene() {
 
     BuildHomeCorner(*tabs, content);
     BuildUpdateNotice(content);
-    BuildTabBar(*tabs, menu);
+    BuildTabBar(*tabs, menu, content);
     // The loading overlay draws above everything.
     loadingRoot->transform()->SetAsLastSibling();
 }
