@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/Debug.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Invariant.h"
 #include "saves/SaveCodec.h"
 #include "saves/SaveDataUpgrader.h"
@@ -21,6 +22,16 @@ namespace mireholt {
 namespace {
 
 namespace fmt = save_format;
+
+// Writes killed half-way (a crash, a power cut) leave temporaries beside the slots; each folder
+// is cleared of them the first time it is listed in a run.
+void TidyKilledWrites(std::initializer_list<std::string> folders) {
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    std::lock_guard lock(mutex);
+    for (const std::string& folder : folders)
+        if (done.insert(folder).second) engine::AtomicFile::RemoveStaleTemporaries(folder);
+}
 
 std::string Join(const std::string& folder, std::string_view name) {
     std::string path = folder;
@@ -162,6 +173,7 @@ std::vector<std::string> SaveStorage::GetSlotNames() {
     } catch (const std::exception& e) {
         engine::Debug::LogWarning(std::string("Save slots: cannot create the save folders: ") + e.what());
     }
+    TidyKilledWrites({SavePaths::SlotsFolder(), SavePaths::BackupFolder()});
     struct Seen {
         std::string name;  // in the letter case first found
         SaveTime time;

@@ -35,6 +35,8 @@ void Load() {
     s.loaded = true;
     s.values.clear();
     const std::string path = Application::prefsPath();
+    // A save killed half-way leaves its temporary beside the file.
+    AtomicFile::RemoveStaleTemporaries(std::filesystem::path(path).parent_path().string());
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     std::vector<uint8_t> bytes;

@@ -1,6 +1,8 @@
 #include "engine/io/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +62,26 @@ std::string TemporaryName(const std::string& path) {
     name += ".tmp";
     return name;
 }
+
+// The writer's pid of a name TemporaryName made (".<target>.<pid>.<n>.tmp"), or 0.
+pid_t TemporaryOwner(std::string_view name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() < 8 || name.front() != '.' || !name.ends_with(kSuffix)) return 0;
+    name.remove_suffix(kSuffix.size());
+    auto digitsBefore = [](std::string_view s, size_t end, size_t& start) {
+        start = end;
+        while (start > 0 && s[start - 1] >= '0' && s[start - 1] <= '9') --start;
+        return start < end && start > 0 && s[start - 1] == '.';
+    };
+    size_t counterStart = 0, pidStart = 0;
+    if (!digitsBefore(name, name.size(), counterStart)) return 0;
+    if (!digitsBefore(name, counterStart - 1, pidStart) || pidStart < 3) return 0;  // a target name first
+    const std::string_view digits = name.substr(pidStart, counterStart - 1 - pidStart);
+    if (digits.size() > 9) return 0;
+    return static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
 bool WriteFully(int fd, const Span& span) {
     const char* p = static_cast<const char*>(span.data);
@@ -209,6 +231,25 @@ bool AtomicFile::ReadAll(const std::string& path, std::vector<uint8_t>& out, siz
     ::close(fd);
     out.resize(have);
     return true;
+}
+
+size_t AtomicFile::RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        if (owner > 0 && !IsRunning(owner)) stale.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    size_t removed = 0;
+    const std::string prefix = folder == "/" ? "/" : folder + "/";
+    for (const std::string& name : stale) {
+        struct stat st {};
+        const std::string path = prefix + name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 } // namespace engine

@@ -23,6 +23,11 @@ public:
     static bool WriteWithHeader(const std::string& path, std::string_view header,
                                 const void* body, size_t bodySize, std::string* error = nullptr);
 
+    // Removes from folder the temporaries of writes whose process is no longer running (killed
+    // between creating and renaming); other processes' and this one's are left alone. Returns
+    // how many went; a folder that cannot be read removes none.
+    static size_t RemoveStaleTemporaries(const std::string& folder);
+
     // Reads a whole regular file into out. Refuses pipes, devices and folders, and any file
     // longer than maxBytes, without reading past that. On failure out is empty.
     static bool ReadAll(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,

@@ -5,14 +5,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <thread>
 
+#include "saves/SavePaths.h"
 #include "saves/SaveStorage.h"
 #include "saves/SaveTestSupport.h"
 
 using mireholt::SaveData;
+using mireholt::SavePaths;
 using mireholt::SaveStorage;
 using savetest::SaveFolderTest;
 namespace fs = std::filesystem;
@@ -115,6 +118,26 @@ TEST_F(SaveCrashSafety, KilledSlotWritesAndBackupsLeaveOldOrNewContent) {
         next = version + 1;
     }
     EXPECT_GT(killed, runs / 3) << "most writers were killed before they finished";
+}
+
+TEST_F(SaveCrashSafety, TheFirstListingClearsTemporariesOfKilledWriters) {
+    SaveData d = Version(1);
+    SaveStorage::WriteAndReturn("Map", d);
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".Map.sav." + std::to_string(gone) + ".9.tmp";
+    const std::string live = ".Map.sav." + std::to_string(::getpid()) + ".9.tmp";
+    for (const std::string& folder : {SavePaths::SlotsFolder(), SavePaths::BackupFolder()}) {
+        std::ofstream(folder + "/" + stale) << "half";
+        std::ofstream(folder + "/" + live) << "busy";
+    }
+    EXPECT_EQ(SaveStorage::GetSlotNames(), std::vector<std::string>{"Map"});
+    for (const std::string& folder : {SavePaths::SlotsFolder(), SavePaths::BackupFolder()}) {
+        EXPECT_FALSE(fs::exists(folder + "/" + stale)) << folder;
+        EXPECT_TRUE(fs::exists(folder + "/" + live)) << folder << ": a running writer's";
+    }
 }
 
 TEST_F(SaveCrashSafety, KilledRenamesKeepTheLayoutAndEveryBackup) {

@@ -191,6 +191,32 @@ TEST(AtomicFileWrite, SurvivesTheWriterBeingKilledAtAnyMoment) {
     }
     // Otherwise the kills all came before the first write and nothing was tested.
     EXPECT_GT(changes, 0);
+    AtomicFile::RemoveStaleTemporaries(dir.path());
+    EXPECT_EQ(OtherEntries(dir, {"slot.dat"}), std::vector<std::string>{}) << "the killed writers' temporaries went";
+}
+
+TEST(AtomicFileTidy, RemovesOnlyTemporariesOfWritersThatAreGone) {
+    TempDir dir;
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".slot.dat." + dead + ".77.tmp", ".my.slot.v2.dat." + dead + ".1.tmp"};
+    const std::vector<std::string> kept = {
+        ".slot.dat." + self + ".5.tmp",  // this process may be writing it now
+        ".slot.dat.1.5.tmp",             // pid 1 always runs
+        "slot.dat", "." + dead + ".5.tmp", ".slot.dat.x" + dead + ".5.tmp", "slot." + dead + ".5.tmp",
+        ".slot.dat." + dead + ".tmp", ".slot.dat." + dead + ".5.tmp.bak"};
+    for (const auto& name : stale) Spit(dir.File(name), "half");
+    for (const auto& name : kept) Spit(dir.File(name), "keep");
+    fs::create_directory(dir.File(".folder." + dead + ".3.tmp"));
+
+    EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(dir.path()), stale.size());
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir.File(name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir.File(name))) << name;
+    EXPECT_TRUE(fs::is_directory(dir.File(".folder." + dead + ".3.tmp"))) << "only files are removed";
+    EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(dir.File("missing")), 0u);
 }
 
 } // namespace
