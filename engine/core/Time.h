@@ -10,6 +10,7 @@ public:
     static double timeAsDouble() { return time_; }
     static float deltaTime() { return deltaTime_; }
     static float unscaledTime() { return static_cast<float>(unscaledTime_); }
+    static double unscaledTimeAsDouble() { return unscaledTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
     static float realtimeSinceStartup() { return static_cast<float>(realtime_); }
     static double realtimeSinceStartupAsDouble() { return realtime_; }

@@ -340,6 +340,17 @@ bool TMP_InputField::KeyPressed(KeyCode key, bool ctrl, bool shift) {
     return false;
 }
 
+namespace {
+constexpr double kKeyRepeatDelay = 0.5;
+constexpr double kKeyRepeatInterval = 1.0 / 30.0;
+constexpr int kMaxRepeatsPerFrame = 4;
+
+bool IsRepeatingKey(KeyCode k) {
+    return k == KeyCode::Backspace || k == KeyCode::Delete || k == KeyCode::LeftArrow || k == KeyCode::RightArrow ||
+           k == KeyCode::UpArrow || k == KeyCode::DownArrow;
+}
+} // namespace
+
 void TMP_InputField::OnUpdateSelected(BaseEventData& e) {
     if (!focused_) return;
     Ref<TMP_InputField> keep(this);
@@ -361,7 +372,23 @@ void TMP_InputField::OnUpdateSelected(BaseEventData& e) {
                                        KeyCode::Return,    KeyCode::KeypadEnter, KeyCode::Escape};
         for (KeyCode k : keys) {
             if (!keep || !focused_ || finish) break;
-            if (kb->WasPressedThisFrame(k)) finish = KeyPressed(k, ctrl, shift);
+            if (kb->WasPressedThisFrame(k)) {
+                finish = KeyPressed(k, ctrl, shift);
+                if (IsRepeatingKey(k)) {
+                    repeatKey_ = k;
+                    repeatAt_ = Time::unscaledTimeAsDouble() + kKeyRepeatDelay;
+                }
+            }
+        }
+        // The window reports a held key once, so held editing keys repeat here, as in any text box.
+        if (repeatKey_ != KeyCode::None && !kb->IsPressed(repeatKey_)) repeatKey_ = KeyCode::None;
+        if (keep && focused_ && !finish && repeatKey_ != KeyCode::None && !kb->WasPressedThisFrame(repeatKey_)) {
+            const double now = Time::unscaledTimeAsDouble();
+            for (int n = 0; n < kMaxRepeatsPerFrame && now >= repeatAt_ && keep && focused_; ++n) {
+                KeyPressed(repeatKey_, ctrl, shift);
+                repeatAt_ += kKeyRepeatInterval;
+            }
+            if (now >= repeatAt_) repeatAt_ = now + kKeyRepeatInterval;  // a long frame does not pile up
         }
     }
     e.Use();

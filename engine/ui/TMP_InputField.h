@@ -190,6 +190,9 @@ private:
     // text sat before.
     float scroll_ = 0.0f;
     float unscrolledX_ = 0.0f;
+    // The held editing key that repeats, and when it next acts (unscaled seconds).
+    KeyCode repeatKey_ = KeyCode::None;
+    double repeatAt_ = 0.0;
 };
 
 } // namespace engine

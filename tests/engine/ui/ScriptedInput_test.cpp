@@ -204,6 +204,29 @@ const Case kCases[] = {
          t.Type("Z");
      },
      {"Name.select:abc", "Name.change:ab", "Name.change:b", "Name.change:bZ"}},
+    {"AHeldEditingKeyRepeatsAfterAPauseUntilReleased",
+     [](T& t) {
+         t.g.field->SetTextWithoutNotify("abcdefghijklmnopqrstuvwxyz");
+         t.ClickAt(kField);
+         t.Key(KeyCode::End);
+         t.Queue(InputEvent::KeyDown(KeyCode::Backspace));
+         t.Frame(20);  // a third of a second: the press alone
+         EXPECT_EQ(t.g.field->text().size(), 25u);
+         t.Frame(40);  // a second in all: half a second of repeats, 30 a second
+         const size_t held = t.g.field->text().size();
+         EXPECT_GE(held, 25u - 16u);
+         EXPECT_LE(held, 25u - 14u);
+         t.Queue(InputEvent::KeyUp(KeyCode::Backspace));
+         t.Frame(40);
+         EXPECT_EQ(t.g.field->text().size(), held) << "nothing more once released";
+         t.Key(KeyCode::LeftArrow);
+         t.Type("!");
+         ASSERT_EQ(t.g.field->text().size(), held + 1);
+         EXPECT_EQ(t.g.field->text()[held - 1], '!') << "a tap moves one step";
+     },
+     {},
+     nullptr,
+     true},
     {"CopyAndPasteThroughTheClipboard",
      [](T& t) {
          t.g.field->SetTextWithoutNotify("hey");
