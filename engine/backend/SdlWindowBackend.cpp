@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -51,14 +52,27 @@ std::shared_ptr<Texture2D> TextureFromTopDown(const uint8_t* pixels, int pitch, 
 SdlWindowBackend* SdlWindowBackend::current() { return g_current; }
 
 SdlWindowBackend::SdlWindowBackend(const BackendOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplayError(SDL_GetError());
-    // Without a display SDL falls back on drivers that show nothing; only take one when asked.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    // Without a display SDL falls back on drivers that show nothing; only take one when asked. A
+    // busy X server sometimes refuses SDL's first connection, so a named display is tried again.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
-        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw NoDisplayError("no window system answered; SDL could only offer its " + std::string(driver) + " driver");
+    const bool displayNamed = (SDL_getenv("DISPLAY") && *SDL_getenv("DISPLAY")) ||
+                              (SDL_getenv("WAYLAND_DISPLAY") && *SDL_getenv("WAYLAND_DISPLAY"));
+    constexpr int kAttempts = 6;
+    for (int attempt = 1;; ++attempt) {
+        const bool initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        std::string failure;
+        if (!initialised) {
+            failure = SDL_GetError();
+        } else {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (!(driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+                  !(asked && SDL_strcasecmp(asked, driver) == 0)))
+                break;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            failure = "no window system answered; SDL could only offer its " + std::string(driver) + " driver";
+        }
+        if (!displayNamed || attempt == kAttempts) throw NoDisplayError(failure);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40 * attempt));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -1,6 +1,6 @@
-// The window state on a real window, under a virtual display started by xvfb-run: the program
-// itself, and this test program started again under xvfb-run to drive a windowed player through
-// full screen and back. Skipped with a message when xvfb-run or Xvfb is missing.
+// The window state on a real window, under a virtual display of the test's own: the program
+// itself, and this test program started again there to drive a windowed player through full
+// screen and back. Skipped with a message when Xvfb is missing.
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <unistd.h>
@@ -24,6 +24,7 @@
 #include "engine/platform/ChildProcess.h"
 #include "shell/AppSettings.h"
 #include "shell/WindowModeSettings.h"
+#include "support/VirtualDisplay.h"
 
 namespace mireholt {
 namespace {
@@ -34,7 +35,7 @@ using engine::Screen;
 constexpr const char* kChildDataVariable = "MIREHOLT_XVFB_WINDOW_DATA";
 constexpr int kDisplayWidth = 1600;
 constexpr int kDisplayHeight = 1200;
-const std::string kScreenArgs = "-screen 0 " + std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) + "x24";
+const std::string kScreenSize = std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) + "x24";
 
 std::string SelfPath() {
     char buffer[PATH_MAX];
@@ -63,14 +64,21 @@ std::pair<int, int> StoredOnDisk() {
 
 class WindowUnderXvfbTest : public engine::CoreFixture {
 protected:
-    // xvfb-run with a display of our size, around argv (run through env without leak checks:
-    // the window system's libraries keep their memory to the end).
+    // argv under a virtual display of our size (run through env without leak checks: the window
+    // system's libraries keep their memory to the end).
     static engine::ChildProcess::Outcome RunUnderXvfb(std::vector<std::string> argv) {
-        std::vector<std::string> all{*Find("xvfb-run"), "-a", "-s", kScreenArgs, "env", "ASAN_OPTIONS=detect_leaks=0"};
+        testsupport::VirtualDisplay display;
+        std::string why;
+        if (!display.Start(kScreenSize, why)) {
+            engine::ChildProcess::Outcome failed;
+            failed.startError = why;
+            return failed;
+        }
+        std::vector<std::string> all{*Find("env"), "DISPLAY=" + display.display(), "ASAN_OPTIONS=detect_leaks=0"};
         all.insert(all.end(), argv.begin(), argv.end());
         return engine::ChildProcess::Run(all);
     }
-    static bool XvfbMissing() { return !Find("xvfb-run") || !Find("Xvfb"); }
+    static bool XvfbMissing() { return !Find("Xvfb"); }
     static std::string Report(const engine::ChildProcess::Outcome& o) {
         return "exit " + std::to_string(o.exitCode) + " signal " + std::to_string(o.signal) + " " + o.startError +
                "\n--- out\n" + o.out + "\n--- err\n" + o.err;
@@ -83,7 +91,7 @@ protected:
     // The copy under the virtual display: a windowed player, the start-up hook as the program
     // registers it, then full screen and back, a resize by the window system, and quit.
     static void DriveRealWindow(const std::string& dataDir) {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "xvfb-run gave no display";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "no virtual display";
         engine::Application::ConfigurePaths(dataDir);
         engine::PlayerPrefs::Unload();
         WindowModeSettings::Reset();
@@ -138,7 +146,7 @@ TEST_F(WindowUnderXvfbTest, AStoredWindowComesBackGoesFullScreenAndBackAndIsStor
         DriveRealWindow(childData);
         return;
     }
-    if (XvfbMissing()) GTEST_SKIP() << "xvfb-run or Xvfb is missing: the window test needs a virtual display";
+    if (XvfbMissing()) GTEST_SKIP() << "Xvfb is missing: the window test needs a virtual display";
     StoreWindow(1000, 700);
     const std::string self = SelfPath();
     ASSERT_FALSE(self.empty());
@@ -152,7 +160,7 @@ TEST_F(WindowUnderXvfbTest, AStoredWindowComesBackGoesFullScreenAndBackAndIsStor
 
 TEST_F(WindowUnderXvfbTest, TheProgramOpensAtTheStoredSizeWithinTheDisplayAndStoresItAtQuit) {
     if (std::getenv(kChildDataVariable)) GTEST_SKIP() << "runs in the parent only";
-    if (XvfbMissing()) GTEST_SKIP() << "xvfb-run or Xvfb is missing: the window test needs a virtual display";
+    if (XvfbMissing()) GTEST_SKIP() << "Xvfb is missing: the window test needs a virtual display";
     const std::string program = std::string(MIREHOLT_BINARY_DIR) + "/mireholt";
     if (access(program.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << program;
     const struct {

@@ -24,6 +24,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
 #include "engine/platform/WindowQueries.h"
+#include "support/VirtualDisplay.h"
 #include "tests/engine/render/RenderFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -63,58 +64,18 @@ private:
     std::optional<std::string> old_;
 };
 
-// Xvfb on a display number it picks itself, for as long as the object lives.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (pid_ > 0 && poll(&p, 1, 10000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 class SdlWindowBackendTest : public RenderFixture {
 protected:
     static void SetUpTestSuite() {
         const char* d = std::getenv("DISPLAY");
         if (d && *d) return;
-        xvfb_ = new VirtualDisplay();
-        if (!xvfb_->display().empty()) setenv("DISPLAY", xvfb_->display().c_str(), 1);
+        xvfb_ = new testsupport::VirtualDisplay();
+        std::string why;
+        if (!xvfb_->Start("1280x1024x24", why)) std::fprintf(stderr, "no virtual display: %s\n", why.c_str());
     }
     static void TearDownTestSuite() {
-        if (xvfb_) {
-            unsetenv("DISPLAY");
-            delete xvfb_;
-            xvfb_ = nullptr;
-        }
+        delete xvfb_;
+        xvfb_ = nullptr;
     }
     void SetUp() override {
         ignore_.emplace();
@@ -149,7 +110,7 @@ protected:
         return condition();
     }
 
-    static inline VirtualDisplay* xvfb_ = nullptr;
+    static inline testsupport::VirtualDisplay* xvfb_ = nullptr;
     std::optional<IgnoreSystemLeaks> ignore_;
 };
 

@@ -21,6 +21,7 @@
 #include "engine/platform/ChildProcess.h"
 #include "engine/platform/CommonFileDialogs.h"
 #include "engine/platform/HelperFileDialogBackend.h"
+#include "support/VirtualDisplay.h"
 
 extern char** environ;
 
@@ -34,78 +35,6 @@ std::optional<std::string> Find(const std::string& name) {
     return ChildProcess::FindInPath(name, path ? path : "/usr/bin:/bin");
 }
 
-// An X server of our own for the test (Xvfb, on a display number it picks), so a real dialog
-// never lands on anyone's screen. DISPLAY points at it while it lives.
-class PrivateDisplay {
-public:
-    bool Start(std::string& why) {
-        auto xvfb = Find("Xvfb");
-        if (!xvfb) {
-            why = "Xvfb is not installed";
-            return false;
-        }
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            why = "no pipe";
-            return false;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        std::vector<std::string> args{*xvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc = ::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (rc != 0) {
-            ::close(fds[0]);
-            pid_ = -1;
-            why = "Xvfb could not be started";
-            return false;
-        }
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        auto end = std::chrono::steady_clock::now() + 10s;
-        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char c[32];
-            ssize_t n = ::read(fds[0], c, sizeof c);
-            if (n <= 0) break;
-            number.append(c, static_cast<size_t>(n));
-        }
-        ::close(fds[0]);
-        if (number.find('\n') == std::string::npos) {
-            why = "Xvfb gave no display number";
-            return false;
-        }
-        number.erase(number.find('\n'));
-        const char* old = std::getenv("DISPLAY");
-        if (old) oldDisplay_ = old;
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        ::setenv("GDK_BACKEND", "x11", 1);
-        return true;
-    }
-    ~PrivateDisplay() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-        if (oldDisplay_) ::setenv("DISPLAY", oldDisplay_->c_str(), 1);
-        else ::unsetenv("DISPLAY");
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<std::string> oldDisplay_;
-};
-
 // Opens zenity's dialog through CommonFileDialogs on a worker thread (the call is modal) and
 // drives it from the test thread.
 class RealFileDialog : public testing::Test {
@@ -113,7 +42,8 @@ protected:
     void SetUp() override {
         if (!Find("zenity")) GTEST_SKIP() << "zenity is not installed: the real dialog was not opened";
         std::string why;
-        if (!display_.Start(why)) GTEST_SKIP() << why << ": the real dialog was not opened";
+        if (!display_.Start("1024x768x24", why)) GTEST_SKIP() << why << ": the real dialog was not opened";
+        ::setenv("GDK_BACKEND", "x11", 1);
         xdotool_ = Find("xdotool");
         std::string pattern = (std::filesystem::temp_directory_path() / "mireholt-realdialog-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -206,7 +136,7 @@ protected:
         return args;
     }
 
-    PrivateDisplay display_;
+    testsupport::VirtualDisplay display_;
     std::optional<std::string> xdotool_;
     std::string folder_;
     std::string window_;
