@@ -14,10 +14,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TMP_Text.h"
 #include "engine/ui/Toggle.h"
+#include "scenes/HomeTabFitter.h"
+#include "scenes/HomeTabLayout.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/Scenes.h"
 #include "scenes/TabBarFitter.h"
@@ -112,15 +117,49 @@ void BuildDecorations(engine::Transform* parent) {
     }
 }
 
+// The version line and the privacy and full-screen switches, along the foot of the home page.
+void BuildHomeFoot(MainMenuTabs& tabs, engine::Transform* page, HomeTabFitter& fitter) {
+    using L = HomeTabLayout;
+    RectTransform* version = W::Rect(Name(MenuObjectNames::VersionLabel), page, {0, 0}, {0, 0}, {0, 0},
+                                     {L::BuiltFootX[0], 14}, {L::FootWidths[0], L::FootHeights[0]});
+    W::Label(version, "Version " + engine::Application::version(), 12, W::DimText, TextAlignmentOptions::Left);
+    engine::TMP_Text* label = nullptr;
+    RectTransform* privacy = W::Rect(Name(MenuObjectNames::PrivacyToggle), page, {0, 0}, {0, 0}, {0, 0},
+                                     {L::BuiltFootX[1], 11}, {L::FootWidths[1], L::FootHeights[1]});
+    engine::Toggle* privacyToggle = W::Toggle(privacy, "Hide paths and error details", &label);
+    label->gameObject()->SetName(Name(MenuObjectNames::PrivacyLabel));
+    privacyToggle->SetIsOnWithoutNotify(AppSettings::PrivacyMode());
+    RectTransform* full = W::Rect(Name(MenuObjectNames::FullscreenToggle), page, {0, 0}, {0, 0}, {0, 0},
+                                  {L::BuiltFootX[2], 11}, {L::FootWidths[2], L::FootHeights[2]});
+    engine::Toggle* fullToggle = W::Toggle(full, "Full screen", &label);
+    label->gameObject()->SetName(Name(MenuObjectNames::FullscreenLabel));
+    fullToggle->SetIsOnWithoutNotify(AppSettings::Fullscreen());
+    tabs.HomeOnlyObject0 = version->gameObject();
+    tabs.HomeOnlyObject1 = privacy->gameObject();
+    tabs.HomeOnlyObject2 = full->gameObject();
+    fitter.Foot = {version, privacy, full};
+}
+
+// The home tab's parts, on a page that scrolls in the tab's view when the window is too small
+// for it; the fitter on the view places them.
 void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
     RectTransform* decorations = W::Fill("MenuDecorations", content);
     BuildDecorations(decorations);
 
+    // The view catches drags and the wheel over the page's empty places.
     RectTransform* home = W::Fill(Name(MenuObjectNames::HomeGroup), content);
-    W::Label(W::TopLeft("HomeTitle", home, kMargin + 4, 28, 380, 44), "Mireholt", 36, W::Text, TextAlignmentOptions::Left);
-    W::Label(W::TopLeft("HomeSubtitle", home, kMargin + 4, 76, 360, 44),
-             "Plan layouts, keep them in save slots, and work out values and tiers.", 14, W::DimText,
-             TextAlignmentOptions::TopLeft);
+    W::Paint(home, Color(0, 0, 0, 0), true);
+    home->gameObject()->AddComponent<engine::RectMask2D>();
+    RectTransform* page = W::Fill("HomePage", home);
+    auto* fitter = home->gameObject()->AddComponent<HomeTabFitter>();
+    fitter->Page = page;
+
+    using L = HomeTabLayout;
+    fitter->Title = W::Label(W::TopLeft("HomeTitle", page, L::LeftX, L::TitleTop, L::TitleSize.x, L::TitleSize.y),
+                             "Mireholt", 36, W::Text, TextAlignmentOptions::Left);
+    fitter->Subtitle = W::Label(W::TopLeft("HomeSubtitle", page, L::LeftX, 76, L::SubtitleSize.x, L::SubtitleSize.y),
+                                "Plan layouts, keep them in save slots, and work out values and tiers.", 14, W::DimText,
+                                TextAlignmentOptions::TopLeft);
 
     // Ways in, each a shortcut to its tab.
     struct Shortcut {
@@ -129,30 +168,33 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
         MainMenuTabs::Tab tab;
         Style style;
     };
-    const Shortcut shortcuts[] = {{"OpenSavesButton", "Open your saves", MainMenuTabs::Tab::Saves, Style::Primary},
-                                  {"OpenValuesButton", "Value calculator", MainMenuTabs::Tab::Tab3, Style::Plain},
-                                  {"OpenTiersButton", "Tier calculator", MainMenuTabs::Tab::Tab4, Style::Plain},
-                                  {"OpenPreviewButton", "Item preview", MainMenuTabs::Tab::Tab5, Style::Plain}};
-    float y = 128;
-    engine::Ref<MainMenuTabs> owner(&tabs);
-    for (const Shortcut& s : shortcuts) {
-        engine::Button* b = W::Button(W::TopLeft(s.name, home, kMargin + 4, y, 200, 34), s.caption, s.style);
+    const Shortcut shortcuts[L::ShortcutCount] = {
+        {"OpenSavesButton", "Open your saves", MainMenuTabs::Tab::Saves, Style::Primary},
+        {"OpenValuesButton", "Value calculator", MainMenuTabs::Tab::Tab3, Style::Plain},
+        {"OpenTiersButton", "Tier calculator", MainMenuTabs::Tab::Tab4, Style::Plain},
+        {"OpenPreviewButton", "Item preview", MainMenuTabs::Tab::Tab5, Style::Plain}};
+    for (size_t i = 0; i < std::size(shortcuts); ++i) {
+        const Shortcut& s = shortcuts[i];
+        RectTransform* rt = W::TopLeft(s.name, page, L::LeftX, 128 + L::ShortcutStep * static_cast<float>(i),
+                                       L::ShortcutSize.x, L::ShortcutSize.y);
+        engine::Button* b = W::Button(rt, s.caption, s.style);
         const MainMenuTabs::Tab tab = s.tab;
         b->onClick().AddPersistentListener(&tabs, "OnTabButton", [tab](engine::Object* target) {
             static_cast<MainMenuTabs*>(target)->OnTabButton(tab);
         });
-        y += 40;
+        fitter->Shortcuts[i] = rt;
     }
 
     // The feed's title line is its own text; its rows hang below it.
-    RectTransform* feed = W::Rect(Name(MenuObjectNames::FeedPanel), home, {1, 1}, {1, 1}, {1, 1}, {-kMargin - 8, -24},
+    RectTransform* feed = W::Rect(Name(MenuObjectNames::FeedPanel), page, {1, 1}, {1, 1}, {1, 1},
+                                  {-L::CardRightInset, -L::CardTop},
                                   {CommunityFeedPanel::PanelWidth, CommunityFeedPanel::EmptyHeight});
     engine::TMP_Text* status =
         W::Label(feed, std::string(CommunityFeedPanel::LoadingStatus), 16, W::Text, TextAlignmentOptions::TopLeft);
     status->SetEnableWordWrapping(false);
     status->SetOverflowMode(engine::TextOverflowModes::Ellipsis);
     // The scene gives the feed an opaque card as its backdrop, so the decorations stay behind it.
-    RectTransform* backdrop = W::Rect(std::string(CommunityFeedPanel::BackdropName), home, {1, 1}, {1, 1}, {1, 1}, {}, {});
+    RectTransform* backdrop = W::Rect(std::string(CommunityFeedPanel::BackdropName), page, {1, 1}, {1, 1}, {1, 1}, {}, {});
     backdrop->SetSiblingIndex(feed->GetSiblingIndex());
     W::Paint(backdrop, W::CardEdge);
     W::Paint(W::Fill("FeedBackdropFace", backdrop, {1, 1}, {-1, -1}), W::CardFace);
@@ -160,10 +202,33 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
     panel->Backdrop = backdrop->gameObject();
     panel->BackdropRect = backdrop;
     panel->UpdateBackdropLayout();
+    fitter->Feed = panel;
 
-    RectTransform* extra = W::TopLeft(Name(MenuObjectNames::HomeExtra), content, kMargin + 4, 292, 400, 20);
-    W::Label(extra, "Tip: the editor's keys can be changed from its pause menu.", 12, W::DimText,
-             TextAlignmentOptions::Left);
+    RectTransform* extra = W::TopLeft(Name(MenuObjectNames::HomeExtra), page, L::LeftX, 292, L::TipSize.x, L::TipSize.y);
+    fitter->Tip = W::Label(extra, "Tip: the editor's keys can be changed from its pause menu.", 12, W::DimText,
+                           TextAlignmentOptions::Left);
+
+    BuildHomeFoot(tabs, page, *fitter);
+
+    auto* scroll = home->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->SetContent(page);
+    scroll->SetViewport(home);
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    scroll->SetScrollSensitivity(30);
+    RectTransform* bar = W::Rect("HomeScrollbar", home, {1, 0}, {1, 1}, {1, 0.5f}, {-4, 0}, {6, -8});
+    W::Paint(bar, Color(0.055f, 0.071f, 0.098f, 0.6f), true);
+    auto* scrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
+    RectTransform* handle = W::Fill("HomeScrollbarHandle", bar);
+    scrollbar->SetTargetGraphic(W::Paint(handle, W::CardEdge, true));
+    scrollbar->SetHandleRect(handle);
+    scrollbar->SetDirection(engine::Scrollbar::Direction::BottomToTop);
+    scroll->SetVerticalScrollbar(scrollbar);
+    scroll->SetVerticalScrollbarVisibility(engine::ScrollRect::ScrollbarVisibility::AutoHide);
+    // Shown by the scroll view once the page is taller than the view.
+    bar->gameObject()->SetActive(false);
+
+    fitter->Refit(true);
 }
 
 void BuildSaves(Page page) {
@@ -239,27 +304,6 @@ void BuildLinks(Page page) {
                                       Style::Plain, 14);
     store->onClick().AddPersistentListener(links, "OpenStorePage",
                                            [](engine::Object* t) { static_cast<LinksPanel*>(t)->OpenStorePage(); });
-}
-
-// The version line and the privacy and full-screen switches, along the bottom of the home tab.
-void BuildHomeCorner(MainMenuTabs& tabs, engine::Transform* root) {
-    RectTransform* version = W::Rect(Name(MenuObjectNames::VersionLabel), root, {0, 0}, {0, 0}, {0, 0}, {kMargin + 4, 14},
-                                     {220, 18});
-    W::Label(version, "Version " + engine::Application::version(), 12, W::DimText, TextAlignmentOptions::Left);
-    engine::TMP_Text* label = nullptr;
-    RectTransform* privacy = W::Rect(Name(MenuObjectNames::PrivacyToggle), root, {0, 0}, {0, 0}, {0, 0},
-                                     {150, 11}, {230, 24});
-    engine::Toggle* privacyToggle = W::Toggle(privacy, "Hide paths and error details", &label);
-    label->gameObject()->SetName(Name(MenuObjectNames::PrivacyLabel));
-    privacyToggle->SetIsOnWithoutNotify(AppSettings::PrivacyMode());
-    RectTransform* full = W::Rect(Name(MenuObjectNames::FullscreenToggle), root, {0, 0}, {0, 0}, {0, 0},
-                                  {388, 11}, {130, 24});
-    engine::Toggle* fullToggle = W::Toggle(full, "Full screen", &label);
-    label->gameObject()->SetName(Name(MenuObjectNames::FullscreenLabel));
-    fullToggle->SetIsOnWithoutNotify(AppSettings::Fullscreen());
-    tabs.HomeOnlyObject0 = version->gameObject();
-    tabs.HomeOnlyObject1 = privacy->gameObject();
-    tabs.HomeOnlyObject2 = full->gameObject();
 }
 
 engine::GameObject* BuildUpdateNotice(engine::Transform* root) {
@@ -356,7 +400,6 @@ void BuildMainMenuScene() {
     overlay->gameObject()->SetActive(false);
     tabs->TransitionOverlay = overlay->gameObject();
 
-    BuildHomeCorner(*tabs, content);
     BuildUpdateNotice(content);
     BuildTabBar(*tabs, menu, content);
     // The loading overlay draws above everything.
