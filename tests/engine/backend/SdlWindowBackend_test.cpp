@@ -38,10 +38,19 @@ namespace {
 // process and are unloaded by SDL_Quit, which leak checks cannot tell from our own leaks; the
 // window tests ignore allocations made on their thread while they run. Our own code is checked
 // by the headless tests.
+#if defined(__SANITIZE_ADDRESS__)
+// A process that opened a window also skips the check at exit: the window system's threads are
+// still winding down then, and the checker's own tracer has crashed on them.
+bool g_windowOpened = false;
+#endif
+
 class IgnoreSystemLeaks {
 public:
 #if defined(__SANITIZE_ADDRESS__)
-    IgnoreSystemLeaks() { __lsan_disable(); }
+    IgnoreSystemLeaks() {
+        g_windowOpened = true;
+        __lsan_disable();
+    }
     ~IgnoreSystemLeaks() { __lsan_enable(); }
 #endif
 };
@@ -326,3 +335,7 @@ TEST_F(SdlWindowBackendTest, WithoutADisplayTheWindowIsRefused) {
 
 } // namespace
 } // namespace engine
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __lsan_is_turned_off() { return engine::g_windowOpened ? 1 : 0; }
+#endif
