@@ -52,8 +52,9 @@ public:
     static constexpr float CardGrowth = 12;
     static constexpr float CardTop = 24;
     static constexpr float CardRightInset = 32;
-    // The least room between the left column's texts and the card, and between stacked parts.
-    static constexpr float ColumnGap = 12;
+    // The least room between the left column's words and the card (the built subtitle comes
+    // this close on a 16:10 window), and between stacked parts.
+    static constexpr float ColumnGap = 4;
     static constexpr float StackGap = 16;
     // The foot: the version line, then the privacy and full-screen switches.
     static constexpr int FootCount = 3;

@@ -1,0 +1,199 @@
+// The main menu's home tab as the program builds it, in headless windows of many shapes: every
+// part across the screen and clear of the others, every part brought into the tab's view by the
+// wheel where the page is taller than the view, and the shortcuts, switches and feed rows doing
+// their job when clicked there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MainMenuFixture.h"
+#include "engine/ui/TMP_Text.h"
+#include "engine/ui/Toggle.h"
+#include "scenes/HomeTabFitter.h"
+#include "shell/MainMenuTabs.h"
+
+namespace mireholt {
+namespace {
+
+using Arrangement = HomeTabLayout::Arrangement;
+
+struct Part {
+    const char* name;
+    // Texts count by their words, not their boxes: a built box may pass the feed card's edge.
+    bool text;
+};
+// In reading order.
+const std::vector<Part> kParts = {
+    {"HomeTitle", true},       {"HomeSubtitle", true},      {"OpenSavesButton", false}, {"OpenValuesButton", false},
+    {"OpenTiersButton", false}, {"OpenPreviewButton", false}, {"MenuHomeExtra", true},    {"FeedBackdrop", false},
+    {"VersionLabel", true},    {"PrivacyToggle", false},    {"FullscreenToggle", false},
+};
+
+const struct WindowCase {
+    int width, height;
+    Arrangement arrangement;
+    bool scrolls;
+    // Every shortcut, switch and a feed row is clicked in this window too.
+    bool clicked;
+} kWindows[] = {
+    {1680, 720, Arrangement::Built, false, false},     {1280, 720, Arrangement::Built, false, true},
+    {1440, 900, Arrangement::Built, false, false},     {960, 576, Arrangement::Built, false, false},
+    {800, 600, Arrangement::TwoColumns, false, false}, {640, 480, Arrangement::TwoColumns, false, true},
+    {1280, 1024, Arrangement::OneColumn, true, false}, {1024, 1024, Arrangement::OneColumn, true, false},
+    {480, 480, Arrangement::OneColumn, true, true},    {480, 720, Arrangement::OneColumn, true, true},
+    {400, 800, Arrangement::OneColumn, true, true},
+};
+
+class MainMenuHomeTab : public MainMenuFixture {
+protected:
+    void Open(int w, int h) {
+        MainMenuFixture::Open(w, h);
+        // The built-in feed has its rows by now.
+        Wait(0.2);
+        ASSERT_TRUE(Active("FeedRow1"));
+    }
+    static HomeTabFitter* Fitter() {
+        engine::GameObject* home = Object("MenuHomeGroup");
+        return home ? home->GetComponent<HomeTabFitter>() : nullptr;
+    }
+    ScreenBox View() { return ScreenRect("MenuHomeGroup"); }
+
+    // What the user sees of a part: a text's words, anything else's rect.
+    static ScreenBox Seen(const Part& part) {
+        if (!part.text) return ScreenRect(part.name);
+        engine::GameObject* go = Object(part.name);
+        auto* text = go ? go->GetComponent<engine::TMP_Text>() : nullptr;
+        EXPECT_NE(text, nullptr) << part.name;
+        if (!text) return {};
+        const engine::Bounds b = text->textBounds();
+        const engine::Vector3 lo = text->transform()->TransformPoint(b.min());
+        const engine::Vector3 hi = text->transform()->TransformPoint(b.max());
+        return ScreenBox::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+    }
+
+    // Turns the wheel over the view until the part lies wholly in it; false when it never does.
+    bool ScrollIntoView(const Part& part) {
+        const ScreenBox view = View();
+        MoveTo(view.center().x, view.center().y);
+        for (int notch = 0; notch < 60; ++notch) {
+            const ScreenBox seen = Seen(part);
+            if (Within(seen, view)) return true;
+            // Screen y grows upwards: a part below the view needs the page moved up.
+            Scroll(seen.yMin() < view.yMin() ? -1.0f : 1.0f);
+        }
+        return Within(Seen(part), view);
+    }
+    void ScrollToTop() {
+        const ScreenBox view = View();
+        MoveTo(view.center().x, view.center().y);
+        for (int notch = 0; notch < 60; ++notch) Scroll(1);
+    }
+};
+
+TEST_F(MainMenuHomeTab, EveryPartIsAcrossTheScreenClearOfTheOthersAndReachable) {
+    for (const WindowCase& w : kWindows) {
+        SCOPED_TRACE(std::to_string(w.width) + " x " + std::to_string(w.height));
+        Open(w.width, w.height);
+        HomeTabFitter* fitter = Fitter();
+        ASSERT_NE(fitter, nullptr);
+        EXPECT_EQ(fitter->plan().arrangement, w.arrangement);
+        EXPECT_EQ(Active("HomeScrollbar"), w.scrolls) << "the scroll bar shows when the page scrolls";
+        const ScreenBox view = View();
+        EXPECT_TRUE(OnScreen(view));
+
+        std::vector<ScreenBox> seen;
+        for (const Part& part : kParts) {
+            SCOPED_TRACE(part.name);
+            const ScreenBox box = Seen(part);
+            EXPECT_GT(box.width, 1) << "something of it shows";
+            EXPECT_GE(box.xMin(), view.xMin() - kPixel);
+            EXPECT_LE(box.xMax(), view.xMax() + kPixel);
+            for (size_t j = 0; j < seen.size(); ++j) EXPECT_FALSE(Overlap(box, seen[j])) << "over " << kParts[j].name;
+            seen.push_back(box);
+            // Without scrolling everything is in view at once; with it, the wheel brings it there.
+            if (!w.scrolls) {
+                EXPECT_TRUE(Within(box, view)) << box.yMin() << ".." << box.yMax();
+            }
+        }
+        if (w.scrolls) {
+            for (const Part& part : kParts) EXPECT_TRUE(ScrollIntoView(part)) << part.name << " never comes into view";
+            // The last part came into view from the first: the page moved, all of it together.
+            ScrollToTop();
+            EXPECT_TRUE(Within(Seen(kParts.front()), View())) << "back at the top";
+        }
+    }
+}
+
+TEST_F(MainMenuHomeTab, ShortcutsSwitchesAndFeedRowsWorkWhenClickedInView) {
+    const std::vector<std::pair<std::string, std::string>> shortcuts = {{"OpenSavesButton", "SavesPanel"},
+                                                                        {"OpenValuesButton", "Tab3Panel"},
+                                                                        {"OpenTiersButton", "Tab4Panel"},
+                                                                        {"OpenPreviewButton", "Tab5Panel"}};
+    for (const WindowCase& w : kWindows) {
+        if (!w.clicked) continue;
+        SCOPED_TRACE(std::to_string(w.width) + " x " + std::to_string(w.height));
+        Open(w.width, w.height);
+        for (const auto& [button, panel] : shortcuts) {
+            SCOPED_TRACE(button);
+            ASSERT_TRUE(ScrollIntoView({button.c_str(), false}));
+            ClickObject(button);
+            Wait(MainMenuTabs::OverlaySeconds + 0.05);
+            EXPECT_TRUE(Active(panel));
+            EXPECT_FALSE(Active("MenuHomeGroup"));
+            ClickObject("HomeTabButton");
+            Wait(MainMenuTabs::OverlaySeconds + 0.05);
+            ASSERT_TRUE(Active("MenuHomeGroup"));
+        }
+        for (const char* name : {"PrivacyToggle", "FullscreenToggle"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(ScrollIntoView({name, false}));
+            engine::Toggle* toggle = Object(name)->GetComponent<engine::Toggle>();
+            const bool was = toggle->isOn();
+            // Its box takes the click; the caption beside it does not.
+            ClickObject(std::string(name) + "Background");
+            EXPECT_NE(toggle->isOn(), was);
+            ClickObject(std::string(name) + "Background");
+            EXPECT_EQ(toggle->isOn(), was);
+        }
+        std::vector<std::string> opened;
+        engine::Application::SetUrlOpener([&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        ASSERT_TRUE(ScrollIntoView({"FeedRow1", false}));
+        ClickObject("FeedRow1");
+        engine::Application::SetUrlOpener(nullptr);
+        EXPECT_EQ(opened.size(), 1u) << "the row's link opened";
+    }
+}
+
+TEST_F(MainMenuHomeTab, FollowsTheWindowNarrowerAndBackToItsBuiltPlaces) {
+    Open(1280, 720);
+    std::vector<ScreenBox> built;
+    for (const Part& part : kParts) built.push_back(ScreenRect(part.name));
+
+    Resize(480, 480);
+    EXPECT_EQ(Fitter()->plan().arrangement, Arrangement::OneColumn);
+    EXPECT_LT(ScreenRect("FeedBackdrop").yMax(), ScreenRect("MenuHomeExtra").yMin()) << "the feed under the tip";
+    ASSERT_TRUE(ScrollIntoView({"FullscreenToggle", false}));
+
+    Resize(1280, 720);
+    EXPECT_EQ(Fitter()->plan().arrangement, Arrangement::Built);
+    EXPECT_FALSE(Active("HomeScrollbar"));
+    for (size_t i = 0; i < kParts.size(); ++i)
+        EXPECT_TRUE(ScreenRect(kParts[i].name).Equals(built[i])) << kParts[i].name << " is where it was built";
+}
+
+TEST_F(MainMenuHomeTab, HidingTheFeedClosesItsGapInOneColumn) {
+    Open(480, 480);
+    const float shown = Fitter()->plan().pageSize.y;
+    Object("CommunityFeedPanel")->SetActive(false);
+    Frame();
+    EXPECT_LT(Fitter()->plan().pageSize.y, shown);
+    EXPECT_FALSE(Active("FeedBackdrop"));
+    EXPECT_TRUE(ScrollIntoView({"FullscreenToggle", false}));
+}
+
+} // namespace
+} // namespace mireholt
