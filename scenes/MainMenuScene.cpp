@@ -21,6 +21,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TMP_Text.h"
 #include "engine/ui/Toggle.h"
+#include "scenes/CardGridFitter.h"
+#include "scenes/CardGridLayout.h"
 #include "scenes/HomeTabFitter.h"
 #include "scenes/HomeTabLayout.h"
 #include "scenes/MenuWidgets.h"
@@ -65,9 +67,47 @@ Page MakePage(const std::string& panelName, const std::string& contentName, engi
     return {panel, content};
 }
 
-void PageHeading(RectTransform* page, const std::string& title, const std::string& subtitle) {
+// Lets `page` scroll up and down in `view` by the wheel and by dragging, with a thin bar at the
+// view's right edge that shows only while the page is taller than the view.
+void AddScrolling(RectTransform* view, RectTransform* page, const std::string& barName) {
+    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->SetContent(page);
+    scroll->SetViewport(view);
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    scroll->SetScrollSensitivity(30);
+    RectTransform* bar = W::Rect(barName, view, {1, 0}, {1, 1}, {1, 0.5f}, {-4, 0}, {6, -8});
+    W::Paint(bar, Color(0.055f, 0.071f, 0.098f, 0.6f), true);
+    auto* scrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
+    RectTransform* handle = W::Fill(barName + "Handle", bar);
+    scrollbar->SetTargetGraphic(W::Paint(handle, W::CardEdge, true));
+    scrollbar->SetHandleRect(handle);
+    scrollbar->SetDirection(engine::Scrollbar::Direction::BottomToTop);
+    scroll->SetVerticalScrollbar(scrollbar);
+    scroll->SetVerticalScrollbarVisibility(engine::ScrollRect::ScrollbarVisibility::AutoHide);
+    // Shown by the scroll view once the page is taller than the view.
+    bar->gameObject()->SetActive(false);
+}
+
+// A view under a page's heading, in which its cards scroll; the fitter places them.
+CardGridFitter* CardView(RectTransform* content, const std::string& prefix, const CardGridLayout::Spec& spec) {
+    // The view catches drags and the wheel between the cards.
+    RectTransform* view = W::Fill(prefix + "View", content, {0, 0}, {0, -CardGridFitter::HeadingHeight});
+    W::Paint(view, Color(0, 0, 0, 0), true);
+    view->gameObject()->AddComponent<engine::RectMask2D>();
+    RectTransform* page = W::Fill(prefix + "Page", view);
+    auto* fitter = view->gameObject()->AddComponent<CardGridFitter>();
+    fitter->Spec = spec;
+    fitter->Page = page;
+    AddScrolling(view, page, prefix + "Scrollbar");
+    return fitter;
+}
+
+// The subheading runs across the page, so that a narrow window wraps it rather than cutting it.
+engine::TMP_Text* PageHeading(RectTransform* page, const std::string& title, const std::string& subtitle) {
     W::Label(W::TopLeft("Heading", page, kMargin, 18, 600, 30), title, 22, W::Text, TextAlignmentOptions::Left);
-    W::Label(W::TopLeft("Subheading", page, kMargin, 48, 700, 20), subtitle, 13, W::DimText, TextAlignmentOptions::Left);
+    RectTransform* rt = W::Rect("Subheading", page, {0, 1}, {1, 1}, {0, 1}, {kMargin, -48}, {-2 * kMargin, 20});
+    return W::Label(rt, subtitle, 13, W::DimText, TextAlignmentOptions::Left);
 }
 
 // The bar's buttons are placed by its fitter, which follows the bar's width from here on.
@@ -210,23 +250,7 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
 
     BuildHomeFoot(tabs, page, *fitter);
 
-    auto* scroll = home->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->SetContent(page);
-    scroll->SetViewport(home);
-    scroll->SetHorizontal(false);
-    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
-    scroll->SetScrollSensitivity(30);
-    RectTransform* bar = W::Rect("HomeScrollbar", home, {1, 0}, {1, 1}, {1, 0.5f}, {-4, 0}, {6, -8});
-    W::Paint(bar, Color(0.055f, 0.071f, 0.098f, 0.6f), true);
-    auto* scrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
-    RectTransform* handle = W::Fill("HomeScrollbarHandle", bar);
-    scrollbar->SetTargetGraphic(W::Paint(handle, W::CardEdge, true));
-    scrollbar->SetHandleRect(handle);
-    scrollbar->SetDirection(engine::Scrollbar::Direction::BottomToTop);
-    scroll->SetVerticalScrollbar(scrollbar);
-    scroll->SetVerticalScrollbarVisibility(engine::ScrollRect::ScrollbarVisibility::AutoHide);
-    // Shown by the scroll view once the page is taller than the view.
-    bar->gameObject()->SetActive(false);
+    AddScrolling(home, page, "HomeScrollbar");
 
     fitter->Refit(true);
 }
@@ -245,7 +269,8 @@ void BuildCalculator(Page page, bool tiers) {
 }
 
 void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* bar) {
-    PageHeading(page.panel, "Item preview", "Look through the catalogue on the preview figure. Choose where to start.");
+    engine::TMP_Text* subheading =
+        PageHeading(page.panel, "Item preview", "Look through the catalogue on the preview figure. Choose where to start.");
     auto* launcher = page.content->gameObject()->AddComponent<PreviewStartPanel>();
     launcher->LoadingRoot = loadingRoot;
     launcher->ProgressBar = bar;
@@ -258,10 +283,18 @@ void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* ba
     const Option options[] = {{"PreviewCatalogueButton", "Catalogue", "Every category, item by item.", "Catalogue"},
                               {"PreviewSearchButton", "Search", "Find an item by its id.", "Search"},
                               {"PreviewFigureButton", "Figure", "Dress the figure slot by slot.", "Figure"}};
+    CardGridLayout::Spec spec;
+    spec.cardSize = {236, 132};
+    spec.gap = {16, 16};
+    spec.maxColumns = 3;
+    spec.footHeight = 20;
+    CardGridFitter* fitter = CardView(page.content, "Preview", spec);
+    fitter->Subheading = subheading;
+    RectTransform* cards = fitter->Page.get();
     float x = kMargin;
-    engine::Ref<PreviewStartPanel> owner(launcher);
     for (const Option& o : options) {
-        RectTransform* card = W::Card(std::string(o.name) + "Card", page.content, x, 88, 236, 132);
+        RectTransform* card = W::Card(std::string(o.name) + "Card", cards, x, spec.top, 236, 132);
+        fitter->Cards.emplace_back(card);
         W::Label(W::TopLeft("Title", card, 16, 14, 200, 24), o.title, 18, W::Text, TextAlignmentOptions::Left);
         W::Label(W::TopLeft("Text", card, 16, 42, 204, 36), o.text, 13, W::DimText, TextAlignmentOptions::TopLeft);
         engine::Button* b = W::Button(W::TopLeft(o.name, card, 16, 86, 120, 30), "Start", Style::Primary, 14);
@@ -271,12 +304,14 @@ void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* ba
         });
         x += 252;
     }
-    launcher->StatusText = W::Label(W::TopLeft("PreviewStatus", page.content, kMargin, 236, 600, 20), "", 13,
-                                    Color(1, 0.92156863f, 0.015686275f, 1), TextAlignmentOptions::Left);
+    RectTransform* status = W::TopLeft("PreviewStatus", cards, kMargin, spec.top + 132 + spec.footGap, 600, 20);
+    launcher->StatusText = W::Label(status, "", 13, Color(1, 0.92156863f, 0.015686275f, 1), TextAlignmentOptions::Left);
+    fitter->Foot.emplace_back(status);
+    fitter->Refit(true);
 }
 
 void BuildLinks(Page page) {
-    PageHeading(page.panel, "Links", "Guides, news and the community, opened in your browser.");
+    engine::TMP_Text* subheading = PageHeading(page.panel, "Links", "Guides, news and the community, opened in your browser.");
     auto* links = page.content->gameObject()->AddComponent<LinksPanel>();
     struct LinkSpec {
         engine::Ref<engine::Button> LinksPanel::*field;
@@ -288,20 +323,34 @@ void BuildLinks(Page page) {
                               {&LinksPanel::LinkButton2, "LinkButton2", "News", "What changed in each version."},
                               {&LinksPanel::LinkButton3, "LinkButton3", "Community", "Layouts and tier sheets others shared."},
                               {&LinksPanel::LinkButton4, "LinkButton4", "Feedback", "Tell us what to fix or add."}};
+    CardGridLayout::Spec grid;
+    grid.cardSize = {360, 64};
+    grid.gap = {12, 12};
+    grid.maxColumns = 2;
+    grid.footGap = 20;
+    grid.footHeight = 30;
+    CardGridFitter* fitter = CardView(page.content, "Links", grid);
+    fitter->Subheading = subheading;
+    RectTransform* cards = fitter->Page.get();
     for (int i = 0; i < 4; ++i) {
         const float x = kMargin + static_cast<float>(i % 2) * 372;
-        const float y = 88 + static_cast<float>(i / 2) * 76;
-        RectTransform* card = W::Card(std::string(specs[i].name) + "Card", page.content, x, y, 360, 64);
+        const float y = grid.top + static_cast<float>(i / 2) * 76;
+        RectTransform* card = W::Card(std::string(specs[i].name) + "Card", cards, x, y, 360, 64);
+        fitter->Cards.emplace_back(card);
         W::Label(W::TopLeft("Title", card, 16, 10, 220, 22), specs[i].title, 17, W::Text, TextAlignmentOptions::Left);
         W::Label(W::TopLeft("Text", card, 16, 34, 236, 20), specs[i].text, 12, W::DimText, TextAlignmentOptions::Left);
         links->*specs[i].field =
             W::Button(W::Rect(specs[i].name, card, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {84, 30}), "Open", Style::Plain, 14);
     }
-    engine::Button* credits = W::Button(W::TopLeft("CreditsButton", page.content, kMargin, 248, 120, 30), "Credits", Style::Plain, 14);
+    const float footTop = grid.top + 76 + 64 + grid.footGap;
+    RectTransform* creditsRt = W::TopLeft("CreditsButton", cards, kMargin, footTop, 120, 30);
+    RectTransform* storeRt = W::TopLeft("StorePageButton", cards, kMargin + 128, footTop, 150, 30);
+    fitter->Foot = {creditsRt, storeRt};
+    fitter->Refit(true);
+    engine::Button* credits = W::Button(creditsRt, "Credits", Style::Plain, 14);
     credits->onClick().AddPersistentListener(links, "OpenLink5",
                                              [](engine::Object* t) { static_cast<LinksPanel*>(t)->OpenLink5(); });
-    engine::Button* store = W::Button(W::TopLeft("StorePageButton", page.content, kMargin + 128, 248, 150, 30), "Store page",
-                                      Style::Plain, 14);
+    engine::Button* store = W::Button(storeRt, "Store page", Style::Plain, 14);
     store->onClick().AddPersistentListener(links, "OpenStorePage",
                                            [](engine::Object* t) { static_cast<LinksPanel*>(t)->OpenStorePage(); });
 }
