@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ScreenRects.h"
 #include "engine/core/Time.h"
+#include "engine/ui/TMP_Text.h"
 #include "scenes/Scenes.h"
 #include "shell/AssetCache.h"
 
@@ -87,6 +88,35 @@ protected:
     void ClickObject(const std::string& name) {
         const engine::Vector2 c = ScreenRect(name).center();
         Click(std::floor(c.x), std::floor(c.y));
+    }
+    // What the user sees of an object: a text's words when `text`, else its rect.
+    static ScreenBox Seen(const std::string& name, bool text) {
+        if (!text) return ScreenRect(name);
+        engine::GameObject* go = Object(name);
+        auto* label = go ? go->GetComponent<engine::TMP_Text>() : nullptr;
+        EXPECT_NE(label, nullptr) << name << " has no text";
+        if (!label) return {};
+        const engine::Bounds b = label->textBounds();
+        const engine::Vector3 lo = label->transform()->TransformPoint(b.min());
+        const engine::Vector3 hi = label->transform()->TransformPoint(b.max());
+        return ScreenBox::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+    }
+    // Turns the wheel over `view` until the object lies wholly in it; false when it never does.
+    bool ScrollIntoView(const std::string& view, const std::string& name, bool text = false) {
+        const ScreenBox box = ScreenRect(view);
+        MoveTo(box.center().x, box.center().y);
+        for (int notch = 0; notch < 60; ++notch) {
+            const ScreenBox seen = Seen(name, text);
+            if (Within(seen, box)) return true;
+            // Screen y grows upwards: an object below the view needs the page moved up.
+            Scroll(seen.yMin() < box.yMin() ? -1.0f : 1.0f);
+        }
+        return Within(Seen(name, text), box);
+    }
+    void ScrollToTop(const std::string& view) {
+        const ScreenBox box = ScreenRect(view);
+        MoveTo(box.center().x, box.center().y);
+        for (int notch = 0; notch < 60; ++notch) Scroll(1);
     }
     ScreenBox Screen() const { return {0, 0, static_cast<float>(width_), static_cast<float>(height_)}; }
     bool OnScreen(const ScreenBox& r) const { return Within(r, Screen()); }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "MainMenuFixture.h"
-#include "engine/ui/TMP_Text.h"
 #include "engine/ui/Toggle.h"
 #include "scenes/HomeTabFitter.h"
 #include "shell/MainMenuTabs.h"
@@ -59,36 +58,8 @@ protected:
     }
     ScreenBox View() { return ScreenRect("MenuHomeGroup"); }
 
-    // What the user sees of a part: a text's words, anything else's rect.
-    static ScreenBox Seen(const Part& part) {
-        if (!part.text) return ScreenRect(part.name);
-        engine::GameObject* go = Object(part.name);
-        auto* text = go ? go->GetComponent<engine::TMP_Text>() : nullptr;
-        EXPECT_NE(text, nullptr) << part.name;
-        if (!text) return {};
-        const engine::Bounds b = text->textBounds();
-        const engine::Vector3 lo = text->transform()->TransformPoint(b.min());
-        const engine::Vector3 hi = text->transform()->TransformPoint(b.max());
-        return ScreenBox::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
-    }
-
-    // Turns the wheel over the view until the part lies wholly in it; false when it never does.
-    bool ScrollIntoView(const Part& part) {
-        const ScreenBox view = View();
-        MoveTo(view.center().x, view.center().y);
-        for (int notch = 0; notch < 60; ++notch) {
-            const ScreenBox seen = Seen(part);
-            if (Within(seen, view)) return true;
-            // Screen y grows upwards: a part below the view needs the page moved up.
-            Scroll(seen.yMin() < view.yMin() ? -1.0f : 1.0f);
-        }
-        return Within(Seen(part), view);
-    }
-    void ScrollToTop() {
-        const ScreenBox view = View();
-        MoveTo(view.center().x, view.center().y);
-        for (int notch = 0; notch < 60; ++notch) Scroll(1);
-    }
+    static ScreenBox Seen(const Part& part) { return MainMenuFixture::Seen(part.name, part.text); }
+    bool ScrollIntoView(const Part& part) { return MainMenuFixture::ScrollIntoView("MenuHomeGroup", part.name, part.text); }
 };
 
 TEST_F(MainMenuHomeTab, EveryPartIsAcrossTheScreenClearOfTheOthersAndReachable) {
@@ -119,7 +90,7 @@ TEST_F(MainMenuHomeTab, EveryPartIsAcrossTheScreenClearOfTheOthersAndReachable) 
         if (w.scrolls) {
             for (const Part& part : kParts) EXPECT_TRUE(ScrollIntoView(part)) << part.name << " never comes into view";
             // The last part came into view from the first: the page moved, all of it together.
-            ScrollToTop();
+            ScrollToTop("MenuHomeGroup");
             EXPECT_TRUE(Within(Seen(kParts.front()), View())) << "back at the top";
         }
     }
