@@ -4,29 +4,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TMP_Text.h"
 
 namespace mireholt {
-
-float CardGridFitter::FitSubheading(float viewWidth) {
-    engine::TMP_Text* text = Subheading.get();
-    engine::RectTransform* rt = text ? text->rectTransform() : nullptr;
-    if (!rt) return 0;
-    const float line = text->GetPreferredValues(text->text()).y;
-    const float wrapped = text->GetPreferredValues(text->text(), viewWidth - Spec.left - Spec.right, 100000).y;
-    if (wrapped <= line + 0.5f) {
-        // One line: centred in its box, as built.
-        text->SetAlignment(engine::TextAlignmentOptions::Left);
-        rt->SetAnchoredPosition({rt->anchoredPosition().x, -SubheadingTop});
-        rt->SetSizeDelta({rt->sizeDelta().x, SubheadingHeight});
-        return 0;
-    }
-    // More: hung from where the one line's top was, the lines below it adding to the inset.
-    text->SetAlignment(engine::TextAlignmentOptions::TopLeft);
-    rt->SetAnchoredPosition({rt->anchoredPosition().x, -(SubheadingTop + (SubheadingHeight - line) / 2)});
-    rt->SetSizeDelta({rt->sizeDelta().x, wrapped});
-    return wrapped - line;
-}
 
 void CardGridFitter::Refit(bool force) {
     engine::RectTransform* view = rectTransform();
@@ -37,12 +16,8 @@ void CardGridFitter::Refit(bool force) {
         hasFit_ = true;
         return;
     }
-    if (!force && hasFit_ && view->rect().width == fittedView_.x && view->rect().height == fittedView_.y) return;
-    // The view's top first, since it changes the height the cards have.
-    fitting_ = true;
-    view->SetOffsetMax({view->offsetMax().x, -(HeadingHeight + FitSubheading(view->rect().width))});
-    fitting_ = false;
     const engine::Vector2 size = view->rect().size();
+    if (!force && hasFit_ && size.x == fittedView_.x && size.y == fittedView_.y) return;
     if (foot_.size() != Foot.size()) {
         foot_.clear();
         for (const auto& f : Foot)

@@ -7,24 +7,16 @@
 
 namespace engine {
 class RectTransform;
-class TMP_Text;
 }
 
 namespace mireholt {
 
 // Keeps a menu page's cards on screen: on the view the page scrolls in, it places the cards and
 // the parts under them by CardGridLayout and sizes and scales the page, again whenever the
-// view's size changes. A subheading that wraps to more lines pushes the view down by them.
+// view's size changes.
 class CardGridFitter : public engine::UIBehaviour {
 public:
-    // The heading and one line of subheading over the view, as built: the view's top inset.
-    static constexpr float HeadingHeight = 80;
-    static constexpr float SubheadingTop = 48;
-    static constexpr float SubheadingHeight = 20;
-
     CardGridLayout::Spec Spec;
-    // A line centred in its box from SubheadingTop, running across the page; optional.
-    engine::Ref<engine::TMP_Text> Subheading;
     // The scroll content; anchored at the view's top left.
     engine::Ref<engine::RectTransform> Page;
     // In reading order; Spec.count is taken from here.
@@ -41,8 +33,6 @@ public:
     std::string TypeName() const override { return "CardGridFitter"; }
 
 private:
-    // Gives the subheading the lines it needs at the view's width; returns what they add.
-    float FitSubheading(float viewWidth);
     struct FootPart {
         float x = 0, width = 0;
     };

@@ -26,6 +26,7 @@
 #include "scenes/HomeTabFitter.h"
 #include "scenes/HomeTabLayout.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/PageHeadingFitter.h"
 #include "scenes/Scenes.h"
 #include "scenes/TabBarFitter.h"
 #include "scenes/TabBarLayout.h"
@@ -52,6 +53,8 @@ using Style = MenuWidgets::ButtonStyle;
 // One row, until the bar's fitter sees its width.
 constexpr float kTabBarHeight = TabBarLayout::HeightFor(1);
 constexpr float kMargin = 24;
+// The pages' heading and subheading, above what they show.
+constexpr float kHeadingHeight = 80;
 
 std::string Name(std::string_view n) { return std::string(n); }
 
@@ -92,7 +95,7 @@ void AddScrolling(RectTransform* view, RectTransform* page, const std::string& b
 // A view under a page's heading, in which its cards scroll; the fitter places them.
 CardGridFitter* CardView(RectTransform* content, const std::string& prefix, const CardGridLayout::Spec& spec) {
     // The view catches drags and the wheel between the cards.
-    RectTransform* view = W::Fill(prefix + "View", content, {0, 0}, {0, -CardGridFitter::HeadingHeight});
+    RectTransform* view = W::Fill(prefix + "View", content, {0, 0}, {0, -kHeadingHeight});
     W::Paint(view, Color(0, 0, 0, 0), true);
     view->gameObject()->AddComponent<engine::RectMask2D>();
     RectTransform* page = W::Fill(prefix + "Page", view);
@@ -103,11 +106,16 @@ CardGridFitter* CardView(RectTransform* content, const std::string& prefix, cons
     return fitter;
 }
 
-// The subheading runs across the page, so that a narrow window wraps it rather than cutting it.
-engine::TMP_Text* PageHeading(RectTransform* page, const std::string& title, const std::string& subtitle) {
+// The subheading runs across the page, so that a narrow window wraps it rather than cutting it;
+// the fitter moves what lies under the heading down by the lines wrapping adds.
+PageHeadingFitter* PageHeading(RectTransform* page, const std::string& title, const std::string& subtitle) {
     W::Label(W::TopLeft("Heading", page, kMargin, 18, 600, 30), title, 22, W::Text, TextAlignmentOptions::Left);
-    RectTransform* rt = W::Rect("Subheading", page, {0, 1}, {1, 1}, {0, 1}, {kMargin, -48}, {-2 * kMargin, 20});
-    return W::Label(rt, subtitle, 13, W::DimText, TextAlignmentOptions::Left);
+    using F = PageHeadingFitter;
+    RectTransform* rt =
+        W::Rect("Subheading", page, {0, 1}, {1, 1}, {0, 1}, {kMargin, -F::SubheadingTop}, {-2 * kMargin, F::SubheadingHeight});
+    auto* fitter = page->gameObject()->AddComponent<PageHeadingFitter>();
+    fitter->Subheading = W::Label(rt, subtitle, 13, W::DimText, TextAlignmentOptions::Left);
+    return fitter;
 }
 
 // The bar's buttons are placed by its fitter, which follows the bar's width from here on.
@@ -256,9 +264,10 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
 }
 
 void BuildSaves(Page page) {
-    PageHeading(page.panel, "Saves", "Your layouts, newest first. Open one to carry on in the editor.");
+    PageHeadingFitter* heading = PageHeading(page.panel, "Saves", "Your layouts, newest first. Open one to carry on in the editor.");
     RectTransform* root = W::Fill(Name(MenuObjectNames::SaveBrowserRoot), page.content, {kMargin, 16}, {-kMargin, -80});
-    (void)root;
+    heading->Below.emplace_back(root);
+    heading->Refit(true);
 }
 
 void BuildCalculator(Page page, bool tiers) {
@@ -269,7 +278,7 @@ void BuildCalculator(Page page, bool tiers) {
 }
 
 void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* bar) {
-    engine::TMP_Text* subheading =
+    PageHeadingFitter* heading =
         PageHeading(page.panel, "Item preview", "Look through the catalogue on the preview figure. Choose where to start.");
     auto* launcher = page.content->gameObject()->AddComponent<PreviewStartPanel>();
     launcher->LoadingRoot = loadingRoot;
@@ -289,7 +298,8 @@ void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* ba
     spec.maxColumns = 3;
     spec.footHeight = 20;
     CardGridFitter* fitter = CardView(page.content, "Preview", spec);
-    fitter->Subheading = subheading;
+    heading->Below.emplace_back(fitter->rectTransform());
+    heading->Refit(true);
     RectTransform* cards = fitter->Page.get();
     float x = kMargin;
     for (const Option& o : options) {
@@ -311,7 +321,7 @@ void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* ba
 }
 
 void BuildLinks(Page page) {
-    engine::TMP_Text* subheading = PageHeading(page.panel, "Links", "Guides, news and the community, opened in your browser.");
+    PageHeadingFitter* heading = PageHeading(page.panel, "Links", "Guides, news and the community, opened in your browser.");
     auto* links = page.content->gameObject()->AddComponent<LinksPanel>();
     struct LinkSpec {
         engine::Ref<engine::Button> LinksPanel::*field;
@@ -330,7 +340,8 @@ void BuildLinks(Page page) {
     grid.footGap = 20;
     grid.footHeight = 30;
     CardGridFitter* fitter = CardView(page.content, "Links", grid);
-    fitter->Subheading = subheading;
+    heading->Below.emplace_back(fitter->rectTransform());
+    heading->Refit(true);
     RectTransform* cards = fitter->Page.get();
     for (int i = 0; i < 4; ++i) {
         const float x = kMargin + static_cast<float>(i % 2) * 372;

@@ -1,6 +1,7 @@
 // The main menu's preview and links tabs as the program builds them, in headless windows of many
 // shapes: the heading and every card across the screen and clear of the others, every card
-// brought into the tab's view by the wheel, and their buttons working when clicked there.
+// brought into the tab's view by the wheel, and their buttons working when clicked there; and
+// the saves tab's heading whole over the save browser's place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,6 +105,14 @@ TEST_F(MainMenuCardPages, EveryCardIsAcrossTheScreenClearOfTheOthersReachableAnd
             engine::Application::SetUrlOpener(nullptr);
             ScrollToTop(page.view);
         }
+        // The saves tab has the same heading over the save browser's place.
+        ClickObject("SavesTabButton");
+        Wait(MainMenuTabs::OverlaySeconds + MainMenuTabs::DelayedContentSeconds + 0.1);
+        const ScreenBox heading = Seen("Heading", true), subheading = Seen("Subheading", true);
+        EXPECT_FALSE(Overlap(heading, subheading)) << "saves heading";
+        EXPECT_LE(subheading.xMax(), static_cast<float>(width_) + kPixel) << "saves subheading";
+        EXPECT_LE(ScreenRect("SaveBrowserRoot").yMax(), subheading.yMin() + kPixel) << "the save browser under it";
+
         // Last, since it leaves the menu: a preview start button works where it is.
         ClickObject("Tab5Button");
         Wait(MainMenuTabs::OverlaySeconds + MainMenuTabs::DelayedContentSeconds + 0.1);
