@@ -264,8 +264,10 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
 }
 
 void BuildSaves(Page page) {
-    PageHeadingFitter* heading = PageHeading(page.panel, "Saves", "Your layouts, newest first. Open one to carry on in the editor.");
-    RectTransform* root = W::Fill(Name(MenuObjectNames::SaveBrowserRoot), page.content, {kMargin, 16}, {-kMargin, -80});
+    PageHeadingFitter* heading =
+        PageHeading(page.panel, "Saves", "Your layouts, newest first. Open one to carry on in the editor.");
+    RectTransform* root =
+        W::Fill(Name(MenuObjectNames::SaveBrowserRoot), page.content, {kMargin, 16}, {-kMargin, -kHeadingHeight});
     heading->Below.emplace_back(root);
     heading->Refit(true);
 }
@@ -300,10 +302,10 @@ void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* ba
     CardGridFitter* fitter = CardView(page.content, "Preview", spec);
     heading->Below.emplace_back(fitter->rectTransform());
     heading->Refit(true);
+    // The fitter places the cards and the row under them.
     RectTransform* cards = fitter->Page.get();
-    float x = kMargin;
     for (const Option& o : options) {
-        RectTransform* card = W::Card(std::string(o.name) + "Card", cards, x, spec.top, 236, 132);
+        RectTransform* card = W::Card(std::string(o.name) + "Card", cards, 0, 0, spec.cardSize.x, spec.cardSize.y);
         fitter->Cards.emplace_back(card);
         W::Label(W::TopLeft("Title", card, 16, 14, 200, 24), o.title, 18, W::Text, TextAlignmentOptions::Left);
         W::Label(W::TopLeft("Text", card, 16, 42, 204, 36), o.text, 13, W::DimText, TextAlignmentOptions::TopLeft);
@@ -312,9 +314,8 @@ void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* ba
         b->onClick().AddPersistentListener(launcher, "StartPreview", [option](engine::Object* target) {
             static_cast<PreviewStartPanel*>(target)->StartPreview(option);
         });
-        x += 252;
     }
-    RectTransform* status = W::TopLeft("PreviewStatus", cards, kMargin, spec.top + 132 + spec.footGap, 600, 20);
+    RectTransform* status = W::TopLeft("PreviewStatus", cards, kMargin, 0, 600, spec.footHeight);
     launcher->StatusText = W::Label(status, "", 13, Color(1, 0.92156863f, 0.015686275f, 1), TextAlignmentOptions::Left);
     fitter->Foot.emplace_back(status);
     fitter->Refit(true);
@@ -342,20 +343,18 @@ void BuildLinks(Page page) {
     CardGridFitter* fitter = CardView(page.content, "Links", grid);
     heading->Below.emplace_back(fitter->rectTransform());
     heading->Refit(true);
+    // The fitter places the cards and the row under them.
     RectTransform* cards = fitter->Page.get();
     for (int i = 0; i < 4; ++i) {
-        const float x = kMargin + static_cast<float>(i % 2) * 372;
-        const float y = grid.top + static_cast<float>(i / 2) * 76;
-        RectTransform* card = W::Card(std::string(specs[i].name) + "Card", cards, x, y, 360, 64);
+        RectTransform* card = W::Card(std::string(specs[i].name) + "Card", cards, 0, 0, grid.cardSize.x, grid.cardSize.y);
         fitter->Cards.emplace_back(card);
         W::Label(W::TopLeft("Title", card, 16, 10, 220, 22), specs[i].title, 17, W::Text, TextAlignmentOptions::Left);
         W::Label(W::TopLeft("Text", card, 16, 34, 236, 20), specs[i].text, 12, W::DimText, TextAlignmentOptions::Left);
         links->*specs[i].field =
             W::Button(W::Rect(specs[i].name, card, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {84, 30}), "Open", Style::Plain, 14);
     }
-    const float footTop = grid.top + 76 + 64 + grid.footGap;
-    RectTransform* creditsRt = W::TopLeft("CreditsButton", cards, kMargin, footTop, 120, 30);
-    RectTransform* storeRt = W::TopLeft("StorePageButton", cards, kMargin + 128, footTop, 150, 30);
+    RectTransform* creditsRt = W::TopLeft("CreditsButton", cards, kMargin, 0, 120, grid.footHeight);
+    RectTransform* storeRt = W::TopLeft("StorePageButton", cards, kMargin + 128, 0, 150, grid.footHeight);
     fitter->Foot = {creditsRt, storeRt};
     fitter->Refit(true);
     engine::Button* credits = W::Button(creditsRt, "Credits", Style::Plain, 14);
