@@ -123,6 +123,7 @@ engine::Toggle* MenuWidgets::Toggle(engine::RectTransform* rt, const std::string
     toggle->SetNavigation(nav);
     engine::TMP_Text* text = Label(Fill(name + "Label", rt, {28, 0}, {0, 0}), caption, 14, DimText,
                                    engine::TextAlignmentOptions::Left);
+    text->SetRaycastTarget(true);  // a click on the caption reaches the switch, as people expect
     if (label) *label = text;
     return toggle;
 }

@@ -116,15 +116,15 @@ TEST_F(MainMenuHomeTab, ShortcutsSwitchesAndFeedRowsWorkWhenClickedInView) {
             Wait(MainMenuTabs::OverlaySeconds + 0.05);
             ASSERT_TRUE(Active("MenuHomeGroup"));
         }
-        for (const char* name : {"PrivacyToggle", "FullscreenToggle"}) {
+        for (const auto& [name, caption] : {std::pair{"PrivacyToggle", "PrivacyLabel"}, std::pair{"FullscreenToggle", "FullscreenLabel"}}) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(ScrollIntoView({name, false}));
             engine::Toggle* toggle = Object(name)->GetComponent<engine::Toggle>();
             const bool was = toggle->isOn();
-            // Its box takes the click; the caption beside it does not.
+            // The box and the caption beside it both take the click.
             ClickObject(std::string(name) + "Background");
             EXPECT_NE(toggle->isOn(), was);
-            ClickObject(std::string(name) + "Background");
+            ClickObject(caption);
             EXPECT_EQ(toggle->isOn(), was);
         }
         std::vector<std::string> opened;
