@@ -43,6 +43,15 @@ std::string ExecutableFolder() {
     return ec ? std::string(".") : p.parent_path().string();
 }
 
+// Beside the program, else beside its folder (the test programs live one folder down).
+std::string DefaultContentFolder() {
+    const std::filesystem::path here = ExecutableFolder();
+    std::error_code ec;
+    for (const auto& folder : {here / "content", here.parent_path() / "content"})
+        if (std::filesystem::exists(folder / "index.json", ec)) return folder.string();
+    return (here / "content").string();
+}
+
 void EnsureConfigured() {
     if (!P().configured) Application::ConfigurePaths("");
 }
@@ -70,7 +79,7 @@ void Application::ConfigurePaths(const std::string& dataDir, const std::string& 
         p.prefs = EnvOr("XDG_CONFIG_HOME", home + "/.config") + "/mireholt/prefs.json";
     }
     while (p.data.size() > 1 && p.data.back() == '/') p.data.pop_back();
-    p.content = !contentDir.empty() ? contentDir : EnvOr("MIREHOLT_CONTENT_DIR", ExecutableFolder() + "/content");
+    p.content = !contentDir.empty() ? contentDir : EnvOr("MIREHOLT_CONTENT_DIR", DefaultContentFolder());
     std::error_code ec;
     std::filesystem::create_directories(p.data, ec);
 }
