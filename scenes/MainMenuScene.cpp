@@ -25,6 +25,7 @@
 #include "scenes/CardGridLayout.h"
 #include "scenes/HomeTabFitter.h"
 #include "scenes/HomeTabLayout.h"
+#include "scenes/MenuCardSpecs.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/PageHeadingFitter.h"
 #include "scenes/Scenes.h"
@@ -294,11 +295,7 @@ void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* ba
     const Option options[] = {{"PreviewCatalogueButton", "Catalogue", "Every category, item by item.", "Catalogue"},
                               {"PreviewSearchButton", "Search", "Find an item by its id.", "Search"},
                               {"PreviewFigureButton", "Figure", "Dress the figure slot by slot.", "Figure"}};
-    CardGridLayout::Spec spec;
-    spec.cardSize = {236, 132};
-    spec.gap = {16, 16};
-    spec.maxColumns = 3;
-    spec.footHeight = 20;
+    const CardGridLayout::Spec spec = MenuCardSpecs::Preview();
     CardGridFitter* fitter = CardView(page.content, "Preview", spec);
     heading->Below.emplace_back(fitter->rectTransform());
     heading->Refit(true);
@@ -334,12 +331,7 @@ void BuildLinks(Page page) {
                               {&LinksPanel::LinkButton2, "LinkButton2", "News", "What changed in each version."},
                               {&LinksPanel::LinkButton3, "LinkButton3", "Community", "Layouts and tier sheets others shared."},
                               {&LinksPanel::LinkButton4, "LinkButton4", "Feedback", "Tell us what to fix or add."}};
-    CardGridLayout::Spec grid;
-    grid.cardSize = {360, 64};
-    grid.gap = {12, 12};
-    grid.maxColumns = 2;
-    grid.footGap = 20;
-    grid.footHeight = 30;
+    const CardGridLayout::Spec grid = MenuCardSpecs::Links();
     CardGridFitter* fitter = CardView(page.content, "Links", grid);
     heading->Below.emplace_back(fitter->rectTransform());
     heading->Refit(true);

@@ -111,4 +111,14 @@ bool LogCapture::Contains(std::string_view text) const {
     return false;
 }
 
+void Debug::Contained(const std::function<void()>& fn, std::string_view where) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogException(e);
+    } catch (...) {
+        LogError("unknown exception " + std::string(where));
+    }
+}
+
 } // namespace engine

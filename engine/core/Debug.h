@@ -24,6 +24,9 @@ public:
     static void LogError(std::string_view message, const Object* context = nullptr);
     static void LogException(const std::exception& e, const Object* context = nullptr);
     static void Write(LogType type, std::string_view message, const Object* context = nullptr);
+    // Runs fn; an exception it throws is logged (as "unknown exception <where>" when it is no
+    // std::exception) instead of passing on, so one failing callback cannot end a frame.
+    static void Contained(const std::function<void()>& fn, std::string_view where);
 
     // Also append every message to this file ("" stops). Returns false when it cannot be opened.
     static bool SetLogFile(const std::string& path);

@@ -26,15 +26,7 @@ void MainThread::BeginFrame() {
 void MainThread::RunReady() {
     auto ready = std::move(g_ready);
     g_ready.clear();
-    for (auto& f : ready) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        } catch (...) {
-            Debug::LogError("unknown exception in a main-thread continuation");
-        }
-    }
+    for (auto& f : ready) Debug::Contained(f, "in a main-thread continuation");
 }
 
 void MainThread::Clear() {

@@ -30,15 +30,7 @@ void Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-    for (auto& h : hooks_[static_cast<int>(phase)]) {
-        try {
-            h();
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        } catch (...) {
-            Debug::LogError("unknown exception in the frame loop");
-        }
-    }
+    for (auto& h : hooks_[static_cast<int>(phase)]) Debug::Contained(h, "in the frame loop");
 }
 
 void Runtime::Boot(int firstSceneIndex) {

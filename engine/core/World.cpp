@@ -135,7 +135,6 @@ void World::Reset() {
     invocations_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
-    afterDestroy_.clear();
     delayedDestroys_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
@@ -409,15 +408,7 @@ void World::DestroyPass() {
     while (!afterDestroy_.empty()) {
         auto calls = std::move(afterDestroy_);
         afterDestroy_.clear();
-        for (auto& fn : calls) {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                Debug::LogException(e);
-            } catch (...) {
-                Debug::LogError("unknown exception after the destroy pass");
-            }
-        }
+        for (auto& fn : calls) Debug::Contained(fn, "after the destroy pass");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "scenes/CardGridLayout.h"
+#include "scenes/MenuCardSpecs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,8 @@ using G = CardGridLayout;
 constexpr float kEps = 1e-3f;
 
 // The preview tab's three cards and the links tab's four, as the menu builds them.
-G::Spec PreviewCards() {
-    G::Spec s;
-    s.cardSize = {236, 132};
-    s.gap = {16, 16};
-    s.count = 3;
-    s.maxColumns = 3;
-    s.footHeight = 20;
-    return s;
-}
-G::Spec LinkCards() {
-    G::Spec s;
-    s.cardSize = {360, 64};
-    s.gap = {12, 12};
-    s.count = 4;
-    s.maxColumns = 2;
-    s.footGap = 20;
-    s.footHeight = 30;
-    return s;
-}
+G::Spec PreviewCards() { return MenuCardSpecs::Preview(); }
+G::Spec LinkCards() { return MenuCardSpecs::Links(); }
 
 TEST(CardGridLayout, EveryWidthPlacesTheCardsInReadingOrderWithoutOverlap) {
     const struct {

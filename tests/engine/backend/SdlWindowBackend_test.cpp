@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -1,8 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +20,6 @@
 #include "engine/platform/HelperFileDialogBackend.h"
 #include "support/VirtualDisplay.h"
 
-extern char** environ;
 
 namespace engine {
 namespace {
