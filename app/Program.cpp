@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ExitCodes.h"
 #include "app/ScriptRunner.h"
 #include "app/StartWindow.h"
 #include "engine/backend/Player.h"
@@ -20,17 +21,17 @@ namespace mireholt {
 
 int RunProgram(const CommandLine& cmd) {
     if (cmd.help) {
-        std::cout << CommandLine::Usage();
-        return 0;
+        std::cout << CommandLine::Usage() << "\n" << ScriptRunner::CommandHelp();
+        return kExitNormal;
     }
     if (cmd.version) {
         std::cout << "mireholt " << engine::Application::version() << "\n";
-        return 0;
+        return kExitNormal;
     }
     engine::Application::ConfigurePaths(cmd.dataDir);
     if (!cmd.logFile.empty() && !engine::Debug::SetLogFile(cmd.logFile)) {
         std::cerr << "mireholt: cannot open the log file " << cmd.logFile << "\n";
-        return 2;
+        return kExitUsage;
     }
     std::optional<ScriptRunner> script;
     if (!cmd.script.empty()) {
@@ -38,7 +39,7 @@ int RunProgram(const CommandLine& cmd) {
         script = ScriptRunner::Load(cmd.script, error);
         if (!script) {
             std::cerr << "mireholt: " << error << "\n";
-            return 2;
+            return kExitUsage;
         }
     }
 
@@ -60,15 +61,15 @@ int RunProgram(const CommandLine& cmd) {
         std::cerr << "mireholt: there is no display to open a window on (" << e.what() << ").\n"
                   << "  Run without a window:       mireholt --headless [options]\n"
                   << "  Or on a virtual display:    xvfb-run -a mireholt [options]\n";
-        return 2;
+        return kExitUsage;
     } catch (const std::exception& e) {
         std::cerr << "mireholt: " << e.what() << "\n";
-        return 2;
+        return kExitUsage;
     }
     engine::Player& player = *playerHolder;
     player.Boot(0);
 
-    int exitCode = 0;
+    int exitCode = kExitNormal;
     if (script) {
         exitCode = script->Run(player);
     } else if (cmd.frames >= 0) {
@@ -82,12 +83,12 @@ int RunProgram(const CommandLine& cmd) {
         std::string error;
         if (!player.SaveScreenshot(cmd.screenshot, &error)) {
             std::cerr << "mireholt: the screenshot could not be written: " << error << "\n";
-            if (exitCode == 0) exitCode = 1;
+            if (exitCode == kExitNormal) exitCode = kExitFailed;
         }
     }
     bool quitByProgram = player.finished();
     player.runtime().Shutdown();
-    if (exitCode == 0 && quitByProgram) exitCode = engine::Application::exitCode();
+    if (exitCode == kExitNormal && quitByProgram) exitCode = engine::Application::exitCode();
     return exitCode;
 }
 

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/ExitCodes.h"
 #include "app/SceneDump.h"
 #include "engine/backend/Player.h"
 #include "engine/core/Application.h"
@@ -37,65 +37,143 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(a, b - a + 1));
 }
 
-// A text argument: a double-quoted string (with \" and \\) or the rest of the line as written.
-std::string TextArgument(const std::string& rest) {
-    std::string r = Trim(rest);
-    if (r.size() < 2 || r.front() != '"') return r;
-    std::string out;
-    for (size_t i = 1; i < r.size(); ++i) {
-        char c = r[i];
-        if (c == '\\' && i + 1 < r.size()) {
-            out += r[++i];
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Reads a double-quoted string (with \" and \\) starting at s[at] == '"'; returns the position
+// after the closing quote, or npos when the quote is not closed.
+size_t ReadQuoted(std::string_view s, size_t at, std::string& out) {
+    for (size_t i = at + 1; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\\' && i + 1 < s.size()) {
+            out += s[++i];
         } else if (c == '"') {
-            return out;
+            return i + 1;
         } else {
             out += c;
         }
     }
-    return r;  // no closing quote: take it as written
+    return std::string_view::npos;
 }
 
-int ParseInt(const std::string& s, const char* what) {
+std::optional<int> ToInt(const std::string& s) {
     int v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw ScriptFailure{std::string(what) + " must be a whole number: " + s};
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
     return v;
 }
 
-float ParseFloat(const std::string& s, const char* what) {
+std::optional<float> ToFloat(const std::string& s) {
     float v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
-        throw ScriptFailure{std::string(what) + " must be a number: " + s};
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
-int ParseButton(const std::string& s) {
+std::optional<int> ToButton(const std::string& s) {
     if (s == "left") return 0;
     if (s == "right") return 1;
     if (s == "middle") return 2;
-    throw ScriptFailure{"a button is left, right or middle, not " + s};
+    return std::nullopt;
 }
 
-engine::KeyCode ParseKey(const std::string& s) {
+std::optional<engine::KeyCode> ToKey(const std::string& s) {
     auto k = engine::KeyCodeFromName(s);
-    if (!k || *k == engine::KeyCode::None) throw ScriptFailure{"unknown key name: " + s};
-    return *k;
+    if (!k || *k == engine::KeyCode::None) return std::nullopt;
+    return k;
 }
 
-// Script coordinates are window pixels from the top left; the screen's origin is bottom left.
-engine::Vector2 ToScreen(float x, float y) {
-    return {x, static_cast<float>(engine::Screen::height()) - 1.0f - y};
+// What an argument is; the kind decides how the line is read and what is accepted at load.
+enum class Kind {
+    Count,   // a whole number, zero or more
+    Number,  // a finite number
+    Button,  // left, right or middle
+    Key,     // a KeyCode name
+    Flag,    // true or false
+    Object,  // an object's name, or a path of names (A/B: a B somewhere below an A)
+    Word,    // any single word
+    Text,    // the rest of the line: a double-quoted string, or as written
+};
+
+struct ArgSpec {
+    const char* label;
+    Kind kind;
+};
+
+// Why an argument is refused at load, or nothing when it reads.
+std::optional<std::string> Refusal(const ArgSpec& spec, const std::string& v) {
+    switch (spec.kind) {
+    case Kind::Count:
+        if (auto n = ToInt(v); !n || *n < 0) return std::string(spec.label) + " must be a whole number, zero or more: " + v;
+        break;
+    case Kind::Number:
+        if (!ToFloat(v)) return std::string(spec.label) + " must be a number: " + v;
+        break;
+    case Kind::Button:
+        if (!ToButton(v)) return "a button is left, right or middle, not " + v;
+        break;
+    case Kind::Key:
+        if (!ToKey(v)) return "unknown key name: " + v;
+        break;
+    case Kind::Flag:
+        if (v != "true" && v != "false") return "expected true or false, not " + v;
+        break;
+    case Kind::Object:
+        if (v.empty()) return std::string("an object name is empty");
+        break;
+    case Kind::Word:
+    case Kind::Text:
+        break;
+    }
+    return std::nullopt;
 }
 
-// The object of that name, preferring one active in the hierarchy.
-engine::GameObject* FindByName(const std::string& name) {
-    if (engine::GameObject* g = engine::GameObject::Find(name)) return g;
-    engine::GameObject* found = nullptr;
-    engine::World::Get().ForEachGameObject([&](engine::GameObject* g) {
-        if (!found && !g->isTemplate() && g->name() == name) found = g;
-    });
-    return found;
+// A command's checked arguments, read by its handler. Each was accepted at load, so the
+// conversions cannot fail here.
+class Args {
+public:
+    explicit Args(const std::vector<std::string>& a) : a_(a) {}
+    bool Has(size_t i) const { return i < a_.size(); }
+    const std::string& Str(size_t i) const { return a_.at(i); }
+    int Count(size_t i, int otherwise = 0) const { return Has(i) ? *ToInt(a_[i]) : otherwise; }
+    float Number(size_t i) const { return *ToFloat(a_.at(i)); }
+    int Button(size_t i) const { return Has(i) ? *ToButton(a_[i]) : 0; }
+    engine::KeyCode Key(size_t i) const { return *ToKey(a_.at(i)); }
+    bool Flag(size_t i) const { return a_.at(i) == "true"; }
+
+private:
+    const std::vector<std::string>& a_;
+};
+
+// The object a name or path names, preferring one active in the hierarchy. A whole name is tried
+// first, so a name that holds a slash still finds its object.
+engine::GameObject* FindObject(const std::string& nameOrPath) {
+    std::vector<std::string_view> parts;
+    std::string_view rest = nameOrPath;
+    for (size_t slash; (slash = rest.find('/')) != std::string_view::npos; rest.remove_prefix(slash + 1))
+        if (slash > 0) parts.push_back(rest.substr(0, slash));
+    if (!rest.empty()) parts.push_back(rest);
+    auto below = [&](engine::GameObject* g) {
+        // Each earlier part is the nearest ancestor of that name above the part after it.
+        engine::Transform* t = g->transform();
+        for (size_t i = parts.size() - 1; i-- > 0;) {
+            do t = t->parent(); while (t && t->gameObject()->name() != parts[i]);
+            if (!t) return false;
+        }
+        return true;
+    };
+    engine::GameObject* active = nullptr;
+    engine::GameObject* inactive = nullptr;
+    auto search = [&](auto matches) {
+        engine::World::Get().ForEachGameObject([&](engine::GameObject* g) {
+            if (active || g->isTemplate() || !matches(g)) return;
+            if (g->activeInHierarchy()) active = g;
+            else if (!inactive) inactive = g;
+        });
+    };
+    search([&](engine::GameObject* g) { return g->name() == nameOrPath; });
+    if (!active && !inactive && parts.size() > 1)
+        search([&](engine::GameObject* g) { return g->name() == parts.back() && below(g); });
+    return active ? active : inactive;
 }
 
 const std::string* FirstText(const engine::GameObject& go) {
@@ -106,10 +184,16 @@ const std::string* FirstText(const engine::GameObject& go) {
     return nullptr;
 }
 
+// Script coordinates are window pixels from the top left; the screen's origin is bottom left.
+engine::Vector2 ToScreen(float x, float y) {
+    return {x, static_cast<float>(engine::Screen::height()) - 1.0f - y};
+}
+
 class Session {
 public:
     explicit Session(engine::Player& p) : player_(p), capture_(false) {}
 
+    engine::Player& player() { return player_; }
     bool finished() const { return player_.finished(); }
 
     void Step(int frames = 1) {
@@ -133,129 +217,205 @@ public:
         Step();
     }
 
-    void Execute(const ScriptRunner::Command& c) {
-        const auto& a = c.args;
-        auto need = [&](size_t lo, size_t hi) {
-            if (a.size() < lo || a.size() > hi) throw ScriptFailure{"wrong number of arguments"};
-        };
-        const std::string& n = c.name;
-        if (n == "wait") {
-            need(1, 1);
-            Step(ParseInt(a[0], "the frame count"));
-        } else if (n == "waitsec") {
-            need(1, 1);
-            float s = ParseFloat(a[0], "the seconds");
-            double end = engine::Time::timeAsDouble() + s;
-            for (int guard = 0; engine::Time::timeAsDouble() < end && guard < 1000000 && !finished(); ++guard) Step();
-        } else if (n == "move") {
-            need(2, 2);
-            Queue(InputEvent::MouseMove(ToScreen(ParseFloat(a[0], "X"), ParseFloat(a[1], "Y"))));
-            Step();
-        } else if (n == "down" || n == "up") {
-            need(0, 1);
-            int b = a.empty() ? 0 : ParseButton(a[0]);
-            Queue(n == "down" ? InputEvent::MouseButtonDown(b) : InputEvent::MouseButtonUp(b));
-            Step();
-        } else if (n == "click") {
-            need(2, 3);
-            Click(ToScreen(ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")), a.size() > 2 ? ParseButton(a[2]) : 0);
-        } else if (n == "click-object") {
-            need(1, 2);
-            engine::GameObject* go = FindByName(a[0]);
-            if (!go) throw ScriptFailure{"there is no object named " + a[0]};
-            if (!go->activeInHierarchy()) throw ScriptFailure{a[0] + " is not active"};
-            auto r = engine::ScreenRects::Of(*go);
-            if (!r) throw ScriptFailure{a[0] + " has no place on the screen"};
-            engine::Vector2 centre = r->center();
-            Click({std::floor(centre.x), std::floor(centre.y)}, a.size() > 1 ? ParseButton(a[1]) : 0);
-        } else if (n == "drag") {
-            need(4, 6);
-            engine::Vector2 from = ToScreen(ParseFloat(a[0], "X1"), ParseFloat(a[1], "Y1"));
-            engine::Vector2 to = ToScreen(ParseFloat(a[2], "X2"), ParseFloat(a[3], "Y2"));
-            int b = a.size() > 4 ? ParseButton(a[4]) : 0;
-            int frames = a.size() > 5 ? ParseInt(a[5], "the frame count") : 10;
-            if (frames < 1) frames = 1;
-            Queue(InputEvent::MouseMove(from));
-            Queue(InputEvent::MouseButtonDown(b));
-            Step();
-            for (int i = 1; i <= frames; ++i) {
-                float t = static_cast<float>(i) / static_cast<float>(frames);
-                Queue(InputEvent::MouseMove(engine::Vector2::Lerp(from, to, t)));
-                Step();
-            }
-            Queue(InputEvent::MouseButtonUp(b));
-            Step();
-        } else if (n == "scroll") {
-            need(1, 1);
-            Queue(InputEvent::MouseWheel(ParseFloat(a[0], "DY")));
-            Step();
-        } else if (n == "key") {
-            need(1, 1);
-            engine::KeyCode k = ParseKey(a[0]);
-            Queue(InputEvent::KeyDown(k));
-            Step();
-            Queue(InputEvent::KeyUp(k));
-            Step();
-        } else if (n == "keydown" || n == "keyup") {
-            need(1, 1);
-            engine::KeyCode k = ParseKey(a[0]);
-            Queue(n == "keydown" ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
-            Step();
-        } else if (n == "type") {
-            std::string text = TextArgument(c.text.substr(c.text.find("type") + 4));
-            Queue(InputEvent::TextInput(text));
-            Step();
-        } else if (n == "shot") {
-            need(1, 1);
-            std::string error;
-            if (!player_.SaveScreenshot(a[0], &error)) throw ScriptFailure{"the screenshot failed: " + error};
-        } else if (n == "dump") {
-            need(1, 1);
-            std::string error;
-            if (!engine::AtomicFile::Write(a[0], DumpScenes().dump(2, ' ', false, nlohmann::json::error_handler_t::replace), &error))
-                throw ScriptFailure{"the dump failed: " + error};
-        } else if (n == "expect-text") {
-            if (a.empty()) throw ScriptFailure{"wrong number of arguments"};
-            size_t at = c.text.find(a[0], c.text.find("expect-text") + 11);
-            std::string expected = TextArgument(c.text.substr(at + a[0].size()));
-            engine::GameObject* go = FindByName(a[0]);
-            if (!go) throw ScriptFailure{"there is no object named " + a[0]};
-            const std::string* t = FirstText(*go);
-            if (!t) throw ScriptFailure{a[0] + " shows no text"};
-            if (*t != expected) throw ScriptFailure{a[0] + " shows \"" + *t + "\", not \"" + expected + "\""};
-        } else if (n == "expect-active") {
-            need(2, 2);
-            if (a[1] != "true" && a[1] != "false") throw ScriptFailure{"expect-active takes true or false"};
-            bool want = a[1] == "true";
-            engine::GameObject* go = FindByName(a[0]);
-            if (!go) throw ScriptFailure{"there is no object named " + a[0]};
-            if (go->activeInHierarchy() != want)
-                throw ScriptFailure{a[0] + (want ? " is not active" : " is active")};
-        } else if (n == "scene") {
-            need(1, 1);
-            int index = 0;
-            auto r = std::from_chars(a[0].data(), a[0].data() + a[0].size(), index);
-            bool known = true;
-            if (r.ec == std::errc() && r.ptr == a[0].data() + a[0].size()) {
-                known = engine::SceneManager::LoadSceneAsync(index) != nullptr;
-            } else {
-                known = engine::SceneManager::LoadSceneAsync(a[0]) != nullptr;
-            }
-            if (!known) throw ScriptFailure{"there is no scene " + a[0]};
-            Step();
-        } else if (n == "quit") {
-            need(0, 0);
-            engine::Application::Quit(0);
-            Step();
-        } else {
-            throw ScriptFailure{"unknown command"};
-        }
+    void Press(engine::KeyCode k, bool down) {
+        Queue(down ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
+        Step();
+    }
+
+    static engine::GameObject& Object(const std::string& name) {
+        engine::GameObject* go = FindObject(name);
+        if (!go) throw ScriptFailure{"there is no object named " + name};
+        return *go;
     }
 
 private:
     engine::Player& player_;
     engine::LogCapture capture_;
 };
+
+struct CommandSpec {
+    const char* name;
+    std::vector<ArgSpec> required;
+    std::vector<ArgSpec> optional;  // after the required ones; a Text argument comes last
+    const char* help;
+    void (*run)(Session&, const Args&);
+    // Checks that need more than one argument; returns why the line is refused.
+    std::optional<std::string> (*check)(const std::vector<std::string>&) = nullptr;
+};
+
+constexpr ArgSpec kX{"X", Kind::Number}, kY{"Y", Kind::Number}, kButton{"BUTTON", Kind::Button},
+    kFrames{"N", Kind::Count}, kKey{"KEY", Kind::Key}, kName{"NAME", Kind::Object}, kPath{"PATH", Kind::Word};
+
+// Every script command. Adding one is adding a row.
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        {"wait", {kFrames}, {}, "step N frames", [](Session& s, const Args& a) { s.Step(a.Count(0)); }},
+        {"waitsec", {{"S", Kind::Number}}, {}, "step frames until S seconds of game time have passed",
+         [](Session& s, const Args& a) {
+             double end = engine::Time::timeAsDouble() + a.Number(0);
+             for (int guard = 0; engine::Time::timeAsDouble() < end && guard < 1000000 && !s.finished(); ++guard)
+                 s.Step();
+         }},
+        {"move", {kX, kY}, {}, "move the pointer to X Y",
+         [](Session& s, const Args& a) {
+             s.Queue(InputEvent::MouseMove(ToScreen(a.Number(0), a.Number(1))));
+             s.Step();
+         }},
+        {"down", {}, {kButton}, "press a mouse button",
+         [](Session& s, const Args& a) {
+             s.Queue(InputEvent::MouseButtonDown(a.Button(0)));
+             s.Step();
+         }},
+        {"up", {}, {kButton}, "release a mouse button",
+         [](Session& s, const Args& a) {
+             s.Queue(InputEvent::MouseButtonUp(a.Button(0)));
+             s.Step();
+         }},
+        {"click", {kX, kY}, {kButton}, "press and release at X Y",
+         [](Session& s, const Args& a) { s.Click(ToScreen(a.Number(0), a.Number(1)), a.Button(2)); }},
+        {"click-object", {kName}, {kButton},
+         "click the centre of the named object",
+         [](Session& s, const Args& a) {
+             engine::GameObject& go = Session::Object(a.Str(0));
+             if (!go.activeInHierarchy()) throw ScriptFailure{a.Str(0) + " is not active"};
+             auto r = engine::ScreenRects::Of(go);
+             if (!r) throw ScriptFailure{a.Str(0) + " has no place on the screen"};
+             engine::Vector2 centre = r->center();
+             s.Click({std::floor(centre.x), std::floor(centre.y)}, a.Button(1));
+         }},
+        {"drag", {{"X1", Kind::Number}, {"Y1", Kind::Number}, {"X2", Kind::Number}, {"Y2", Kind::Number}},
+         {kButton, {"FRAMES", Kind::Count}}, "press at X1 Y1, move to X2 Y2 over FRAMES frames (10), release",
+         [](Session& s, const Args& a) {
+             engine::Vector2 from = ToScreen(a.Number(0), a.Number(1));
+             engine::Vector2 to = ToScreen(a.Number(2), a.Number(3));
+             int b = a.Button(4);
+             int frames = std::max(1, a.Count(5, 10));
+             s.Queue(InputEvent::MouseMove(from));
+             s.Queue(InputEvent::MouseButtonDown(b));
+             s.Step();
+             for (int i = 1; i <= frames; ++i) {
+                 float t = static_cast<float>(i) / static_cast<float>(frames);
+                 s.Queue(InputEvent::MouseMove(engine::Vector2::Lerp(from, to, t)));
+                 s.Step();
+             }
+             s.Queue(InputEvent::MouseButtonUp(b));
+             s.Step();
+         }},
+        {"scroll", {{"DY", Kind::Number}}, {}, "turn the wheel by DY notches",
+         [](Session& s, const Args& a) {
+             s.Queue(InputEvent::MouseWheel(a.Number(0)));
+             s.Step();
+         }},
+        {"key", {kKey}, {}, "press and release a key",
+         [](Session& s, const Args& a) {
+             s.Press(a.Key(0), true);
+             s.Press(a.Key(0), false);
+         }},
+        {"keydown", {kKey}, {}, "press a key", [](Session& s, const Args& a) { s.Press(a.Key(0), true); }},
+        {"keyup", {kKey}, {}, "release a key", [](Session& s, const Args& a) { s.Press(a.Key(0), false); }},
+        {"type", {{"TEXT", Kind::Text}}, {}, "type TEXT into the focused field",
+         [](Session& s, const Args& a) {
+             s.Queue(InputEvent::TextInput(a.Str(0)));
+             s.Step();
+         }},
+        {"shot", {kPath}, {}, "write the screen as a PNG",
+         [](Session& s, const Args& a) {
+             std::string error;
+             if (!s.player().SaveScreenshot(a.Str(0), &error)) throw ScriptFailure{"the screenshot failed: " + error};
+         }},
+        {"dump", {kPath}, {}, "write the live scene tree as JSON",
+         [](Session&, const Args& a) {
+             std::string error;
+             std::string json = DumpScenes().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+             if (!engine::AtomicFile::Write(a.Str(0), json, &error)) throw ScriptFailure{"the dump failed: " + error};
+         }},
+        {"expect-text", {kName, {"TEXT", Kind::Text}}, {},
+         "fail unless the first text on NAME or below it is TEXT",
+         [](Session&, const Args& a) {
+             const std::string& name = a.Str(0);
+             const std::string* t = FirstText(Session::Object(name));
+             if (!t) throw ScriptFailure{name + " shows no text"};
+             if (*t != a.Str(1)) throw ScriptFailure{name + " shows \"" + *t + "\", not \"" + a.Str(1) + "\""};
+         }},
+        {"expect-active", {kName, {"true|false", Kind::Flag}}, {}, "fail unless NAME is (or is not) active",
+         [](Session&, const Args& a) {
+             bool want = a.Flag(1);
+             if (Session::Object(a.Str(0)).activeInHierarchy() != want)
+                 throw ScriptFailure{a.Str(0) + (want ? " is not active" : " is active")};
+         }},
+        {"scene", {{"NAME|INDEX", Kind::Word}}, {}, "load a scene by name or build index",
+         [](Session& s, const Args& a) {
+             const std::string& which = a.Str(0);
+             auto index = ToInt(which);
+             bool known = index ? engine::SceneManager::LoadSceneAsync(*index) != nullptr
+                                : engine::SceneManager::LoadSceneAsync(which) != nullptr;
+             if (!known) throw ScriptFailure{"there is no scene " + which};
+             s.Step();
+         }},
+        {"quit", {}, {}, "quit the program",
+         [](Session& s, const Args&) {
+             engine::Application::Quit(0);
+             s.Step();
+         }},
+    };
+    return commands;
+}
+
+const CommandSpec* FindCommand(std::string_view name) {
+    for (const CommandSpec& c : Commands())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::string Synopsis(const CommandSpec& c) {
+    std::string s = c.name;
+    for (const ArgSpec& a : c.required) s += std::string(" ") + a.label;
+    for (const ArgSpec& a : c.optional) s += std::string(" [") + a.label + "]";
+    return s;
+}
+
+// Reads one line's arguments by its command's specs; returns why the line is refused.
+std::optional<std::string> ReadArguments(const CommandSpec& spec, std::string_view line, size_t at,
+                                         std::vector<std::string>& args) {
+    size_t count = spec.required.size() + spec.optional.size();
+    auto usage = [&] { return " (" + Synopsis(spec) + ")"; };
+    for (size_t i = 0; i < count; ++i) {
+        const ArgSpec& a = i < spec.required.size() ? spec.required[i] : spec.optional[i - spec.required.size()];
+        while (at < line.size() && IsSpace(line[at])) ++at;
+        if (at >= line.size()) {
+            if (i < spec.required.size()) return std::string("missing ") + a.label + usage();
+            return std::nullopt;
+        }
+        std::string value;
+        if (line[at] == '"') {
+            size_t end = ReadQuoted(line, at, value);
+            if (end == std::string_view::npos) {
+                // An unclosed quote in a text is taken as written.
+                if (a.kind != Kind::Text) return "a quote is not closed";
+                value = Trim(line.substr(at));
+                end = line.size();
+            } else if (end < line.size() && !IsSpace(line[end])) {
+                return "a quoted argument runs on after its closing quote";
+            }
+            if (a.kind == Kind::Text && !Trim(line.substr(end)).empty()) return "text after the closing quote";
+            at = end;
+        } else if (a.kind == Kind::Text) {
+            value = Trim(line.substr(at));
+            at = line.size();
+        } else {
+            size_t end = at;
+            while (end < line.size() && !IsSpace(line[end])) ++end;
+            value = std::string(line.substr(at, end - at));
+            at = end;
+        }
+        if (auto why = Refusal(a, value)) return why;
+        args.push_back(std::move(value));
+    }
+    while (at < line.size() && IsSpace(line[at])) ++at;
+    if (at < line.size()) return "too many arguments" + usage();
+    if (spec.check) return spec.check(args);
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -281,31 +441,56 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& source, const
         Command c;
         c.line = number;
         c.text = t;
-        std::istringstream words(t);
-        words >> c.name;
-        std::string w;
-        while (words >> w) c.args.push_back(w);
+        size_t nameEnd = 0;
+        while (nameEnd < t.size() && !IsSpace(t[nameEnd])) ++nameEnd;
+        c.name = t.substr(0, nameEnd);
+        std::optional<std::string> why;
+        if (const CommandSpec* spec = FindCommand(c.name)) {
+            why = ReadArguments(*spec, t, nameEnd, c.args);
+        } else {
+            why = "unknown command " + c.name + " (mireholt --help lists the commands)";
+        }
+        if (why) {
+            error = label + ":" + std::to_string(number) + ": " + t + ": " + *why;
+            return std::nullopt;
+        }
         s.commands_.push_back(std::move(c));
     }
-    (void)error;
     return s;
+}
+
+std::string ScriptRunner::CommandHelp() {
+    std::vector<std::string> synopses;
+    size_t width = 0;
+    for (const CommandSpec& c : Commands()) {
+        synopses.push_back(Synopsis(c));
+        width = std::max(width, synopses.back().size());
+    }
+    std::string out = "script commands (one a line, '#' starts a comment):\n";
+    for (size_t i = 0; i < synopses.size(); ++i)
+        out += "  " + synopses[i] + std::string(width - synopses[i].size() + 2, ' ') + Commands()[i].help + "\n";
+    out += "\nX and Y are window pixels from the top left; BUTTON is left (the default), right or middle;\n"
+           "KEY is a key code name (LeftControl, Z, Escape); TEXT is the rest of the line or a quoted\n"
+           "string; NAME is an object's name, quoted when it holds spaces, or a path A/B naming a B\n"
+           "somewhere below an A.\n";
+    return out;
 }
 
 int ScriptRunner::Run(engine::Player& player) {
     Session session(player);
     for (const Command& c : commands_) {
-        if (session.finished()) return 0;
+        if (session.finished()) return kExitNormal;
         try {
-            session.Execute(c);
+            FindCommand(c.name)->run(session, Args(c.args));
         } catch (const ScriptFailure& f) {
             std::cerr << label_ << ":" << c.line << ": " << c.text << ": " << f.message << "\n";
-            return 3;
+            return kExitFailed;
         } catch (const std::exception& e) {
             std::cerr << label_ << ":" << c.line << ": " << c.text << ": " << e.what() << "\n";
-            return 3;
+            return kExitFailed;
         }
     }
-    return 0;
+    return kExitNormal;
 }
 
 } // namespace mireholt

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     auto cmd = mireholt::CommandLine::Parse(args, error);
     if (!cmd) {
         std::cerr << "mireholt: " << error << "\n" << mireholt::CommandLine::Usage();
-        return 2;
+        return mireholt::kExitUsage;
     }
     return mireholt::RunProgram(*cmd);
 }

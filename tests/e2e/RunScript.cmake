@@ -1,5 +1,6 @@
-# Runs one whole-program script headless. A script may say "# expect-exit: N" (default 0) and
-# "# sizes: WxH WxH ..." to run once in a window of each size (default: the headless size).
+# Runs one whole-program script headless. A script may say "# expect-exit: N" (default 0),
+# "# expect-absent: FILE ..." (files the run must not leave behind) and "# sizes: WxH WxH ..." to
+# run once in a window of each size (default: the headless size).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} lines REGEX "^# expect-exit: [0-9]+")
@@ -7,6 +8,13 @@ set(expected 0)
 if(lines)
   string(REGEX REPLACE "^# expect-exit: ([0-9]+).*" "\\1" expected "${lines}")
 endif()
+file(STRINGS ${SCRIPT} absent_lines REGEX "^# expect-absent:")
+set(absent "")
+foreach(l ${absent_lines})
+  string(REGEX REPLACE "^# expect-absent: *" "" names "${l}")
+  string(REGEX REPLACE " +" ";" names "${names}")
+  list(APPEND absent ${names})
+endforeach()
 file(STRINGS ${SCRIPT} size_lines REGEX "^# sizes:( +[0-9]+x[0-9]+)+ *$")
 set(sizes "")
 if(size_lines)
@@ -33,4 +41,9 @@ foreach(size ${sizes})
   if(NOT "${rc}" STREQUAL "${expected}")
     message(FATAL_ERROR "${where}exit code ${rc}, expected ${expected}\n${out}\n${err}")
   endif()
+  foreach(name ${absent})
+    if(EXISTS ${run_dir}/${name})
+      message(FATAL_ERROR "${where}the run left ${name} behind\n${out}\n${err}")
+    endif()
+  endforeach()
 endforeach()
