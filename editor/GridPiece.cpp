@@ -6,6 +6,7 @@
 #include "editor/AnimatedTileTicker.h"
 #include "editor/CustomSpriteCache.h"
 #include "editor/EditorNames.h"
+#include "editor/LayerVisibilityPanel.h"
 #include "editor/SpriteFlicker.h"
 #include "engine/core/Debug.h"
 #include "engine/core/ObjectQueries.h"
@@ -247,6 +248,8 @@ void GridPiece::Init(ItemDefinition* definition, WorldSaveController* owner) {
     GetRenderer();
     LoadSprites();
     CreateAttachments();
+    // A piece placed while its layer is hidden is hidden at once (attachments with it).
+    LayerVisibilityPanel::Apply(this);
     EnsureTicker();
     isInitialised_ = true;
     hasStarted_ = true;

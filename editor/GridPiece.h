@@ -59,8 +59,9 @@ public:
 
     // --- set-up
     // Takes the definition (nothing happens when it is not live), the owner (found when none is
-    // given), loads the sprites, makes the attachments, ensures the ticker, then refreshes its own
-    // look and marks dirty (inside a batch: notes the change only) and reports to the owner.
+    // given), loads the sprites, makes the attachments, takes the layer visibility, ensures the
+    // ticker, then refreshes its own look and marks dirty (inside a batch: notes the change only)
+    // and reports to the owner.
     void Init(ItemDefinition* definition, WorldSaveController* owner);
     // Owner, else the last owner any piece found, else the first active controller, else the one
     // on the object named EditorNames::WorldSaveControllerObjectName. Whether one was found.

@@ -1,6 +1,8 @@
 #include "editor/PlacementController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "editor/CustomSpriteCache.h"
@@ -93,10 +95,13 @@ void PlacementController::Start() {
 // erase button; stand still while another tool or panel holds the pointer (no preview); wait out
 // multi-touch and the touch hold; skip the pointer over the interface and the frame without an
 // item; show the preview on the pointer's cell (off the board: stop); test the cell; paint or
-// erase with the primary button, erase with the right one; pick on a middle release; show the
-// cell in the coordinate label.
+// erase with the primary button, erase with the right one, on every cell of the line from the
+// stroke's cell of the last frame to this one, so that a fast stroke leaves no holes; pick on a
+// middle release; show the cell in the coordinate label.
 void PlacementController::Update() {
     CommitOnRelease();
+    if (PrimaryIgnoredUntilRelease && !EditorPointer::IsPointerHeld() && !LegacyInput::GetMouseButtonDown(0))
+        PrimaryIgnoredUntilRelease = false;
 
     if (EraseButton) {
         if (!EraseMode) {
@@ -140,23 +145,66 @@ void PlacementController::Update() {
     IsBlocked = TryGetBlockingHit({x, y}, item->category(), hit);
     StylePreview(IsBlocked ? kBlockedPreviewColor : kPreviewColor);
 
-    if (EditorPointer::IsPointerHeld()) {
-        if (EraseMode && hit.collider) {
-            if (!TryErase(hit, true)) return;
-        } else if (!IsBlocked && !EraseMode) {
-            ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, ResolveSprite(item));
-            engine::GameObject* piece = PlacementUtility::SpawnPlacedObject(transform(), cell, clone, Owner.get());
-            RecordChanges({PlacementChange(clone, piece->transform()->position(), false, true)}, true);
-        }
+    // A press and release inside one frame are a stroke of one cell.
+    const bool noTouch = LegacyInput::TouchCount() <= 0;
+    const bool primaryDown = EditorPointer::IsPointerHeld() || (noTouch && LegacyInput::GetMouseButtonDown(0));
+    const bool rightDown = LegacyInput::GetMouseButton(1) || LegacyInput::GetMouseButtonDown(1);
+    const engine::Vector2Int here(static_cast<int>(x), static_cast<int>(y));
+    const long long frame = engine::Time::frameCount();
+    if (StrokeFrame != frame - 1) PrimaryStrokeCell.reset(), RightStrokeCell.reset();
+    StrokeFrame = frame;
+    if (primaryDown && !PrimaryIgnoredUntilRelease) {
+        const std::optional<engine::Vector2Int> from = PrimaryStrokeCell;
+        PrimaryStrokeCell = here;
+        for (engine::Vector2Int c : StrokeCells(from, here))
+            if (!StrokePrimary(item, c) && c == here) return;
+    } else {
+        PrimaryStrokeCell.reset();
     }
-    if (LegacyInput::GetMouseButton(1) && hit.collider) {
-        if (!TryErase(hit, false)) return;
+    if (rightDown) {
+        const std::optional<engine::Vector2Int> from = RightStrokeCell;
+        RightStrokeCell = here;
+        for (engine::Vector2Int c : StrokeCells(from, here)) {
+            engine::RaycastHit2D cellHit;
+            if (!TryGetBlockingHit(c, item->category(), cellHit)) continue;
+            if (!TryErase(cellHit, false) && c == here) return;
+        }
+    } else {
+        RightStrokeCell.reset();
     }
     if (LegacyInput::GetMouseButtonUp(2) && (!CameraControl || !CameraControl->MiddleDragged)) {
         GridPiece* picked = PickPieceAt({x, y});
         if (picked && picked->definition()) SetSelectedItem(PlacementUtility::CloneItemDefinition(picked->definition(), nullptr));
     }
     if (CoordinateLabel) CoordinateLabel->SetText(CellText(x + 40) + std::string(CoordinateSeparator) + CellText(y + 30));
+}
+
+bool PlacementController::StrokePrimary(ItemDefinition* item, engine::Vector2Int cell) {
+    const Vector2 at(static_cast<float>(cell.x), static_cast<float>(cell.y));
+    engine::RaycastHit2D hit;
+    const bool blocked = TryGetBlockingHit(at, item->category(), hit);
+    if (EraseMode) return !hit.collider || TryErase(hit, true);
+    if (blocked) return true;
+    ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, ResolveSprite(item));
+    engine::GameObject* piece =
+        PlacementUtility::SpawnPlacedObject(transform(), Vector3(at.x, at.y, 0.0f), clone, Owner.get());
+    RecordChanges({PlacementChange(clone, piece->transform()->position(), false, true)}, true);
+    return true;
+}
+
+std::vector<engine::Vector2Int> PlacementController::StrokeCells(std::optional<engine::Vector2Int> from,
+                                                                 engine::Vector2Int to) {
+    if (!from || *from == to) return {to};
+    const int dx = to.x - from->x, dy = to.y - from->y;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    std::vector<engine::Vector2Int> cells;
+    cells.reserve(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        cells.emplace_back(from->x + static_cast<int>(std::nearbyint(dx * t)),
+                           from->y + static_cast<int>(std::nearbyint(dy * t)));
+    }
+    return cells;
 }
 
 bool PlacementController::IsIdle() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics2d/RaycastHit2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -35,7 +37,8 @@ class WorldSaveController;
 // a board cell (x -39 to 40, y -29 to 30), shows a half-transparent preview of the current item
 // there, tests the cell against the category's block mask and acts on the buttons: the primary
 // button (or a single touch held 0.025 s) paints into free cells or, in erase mode, removes the
-// category's pieces; the right button removes in either mode; a middle release that did not pan
+// category's pieces; the right button removes in either mode; a held button acts on every cell
+// the pointer crossed since the last frame, and a press released in the same frame still counts; a middle release that did not pan
 // picks the item under the pointer. Every placement and removal joins the undo manager's pending
 // step, committed when the button is released, so one press is one undo step. It also keeps the
 // coordinate and item labels. Its object is the parent of every placed piece. Main thread only.
@@ -99,6 +102,14 @@ public:
     // The touch being timed, -1 for none, and when it was first seen (unscaled seconds).
     int HeldTouchId = -1;
     float HeldTouchStart = 0.0f;
+    // The cell the stroke of each button reached last frame; none between strokes. A held stroke
+    // acts on every cell of the line from there to this frame's cell.
+    // A frame that did not reach the stroke (another tool, the interface, off the board) ends the line.
+    std::optional<engine::Vector2Int> PrimaryStrokeCell;
+    std::optional<engine::Vector2Int> RightStrokeCell;
+    long long StrokeFrame = -1;
+    // The primary button does nothing until it is next released (the press pasted a clipboard).
+    bool PrimaryIgnoredUntilRelease = false;
     // What the item label showed at its last refresh.
     engine::Ref<ItemDefinition> LabelItem;
     bool LabelErase = false;
@@ -117,6 +128,11 @@ public:
     // item's picture (its own bytes, else the layout's custom image of that name), else its
     // sprite, else the fallback sprite. None for an item that is not live.
     ItemDefinition::SpritePtr ResolveSprite(ItemDefinition* item);
+    // Makes the primary button do nothing until it is released: the press belonged to another tool.
+    void IgnorePrimaryUntilRelease() { PrimaryIgnoredUntilRelease = true; }
+    // The cells of the line after `from` up to and including `to`, each a king's step from the
+    // one before; only `to` without a `from`.
+    static std::vector<engine::Vector2Int> StrokeCells(std::optional<engine::Vector2Int> from, engine::Vector2Int to);
     // Front, Back, Middle, Overlay → their masks; anything else → DetailMask.
     int32_t GetBlockMask(ItemCategory category) const;
     // Sizes the item label's box for a text without showing it.
@@ -167,6 +183,9 @@ private:
     void StylePreview(const engine::Color& color);
     // What the erase steps do with a hit: false when the erase rule refuses (the frame stops).
     bool TryErase(const engine::RaycastHit2D& hit, bool primary);
+    // One cell of a primary stroke: paint it when free, or erase in erase mode; false when the
+    // erase rule refuses.
+    bool StrokePrimary(ItemDefinition* item, engine::Vector2Int cell);
     std::string ItemLabelTextNow() const;
     void SizeItemLabelBox(const std::string& text);
 

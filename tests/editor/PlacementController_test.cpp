@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "editor/CameraController.h"
@@ -108,6 +111,70 @@ TEST_F(PlacementControllerTest, ADragAcrossFiveFreeCellsPlacesFiveOnOneUndoStep)
         EXPECT_EQ(y, 0);
         EXPECT_EQ(layer, 8);
     }
+}
+
+TEST(StrokeCellsTest, EveryCellOfTheLineAfterTheLastOne) {
+    using engine::Vector2Int;
+    using Cells = std::vector<Vector2Int>;
+    struct Case {
+        std::optional<Vector2Int> from;
+        Vector2Int to;
+        Cells cells;
+    } cases[] = {
+        {std::nullopt, {3, 4}, {{3, 4}}},
+        {Vector2Int{3, 4}, {3, 4}, {{3, 4}}},
+        {Vector2Int{0, 0}, {4, 0}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {Vector2Int{0, 0}, {-2, -2}, {{-1, -1}, {-2, -2}}},
+        {Vector2Int{0, 0}, {4, 2}, {{1, 0}, {2, 1}, {3, 2}, {4, 2}}},
+        {Vector2Int{5, 0}, {5, 3}, {{5, 1}, {5, 2}, {5, 3}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlacementController::StrokeCells(c.from, c.to), c.cells) << c.to;
+}
+
+TEST_F(PlacementControllerTest, AFastStrokeLeavesNoHoleAndStaysOneUndoStep) {
+    // 37 pixels a frame over 36-pixel cells, then one jump of six cells up and across.
+    Frame({MoveTo(ScreenOf(0, 0).x, ScreenOf(0, 0).y), Press(0)});
+    for (int i = 1; i <= 5; ++i) Frame({MoveTo(ScreenOf(0, 0).x + 37.0f * i, ScreenOf(0, 0).y)});
+    Frame({MoveToCell(11, 6)});
+    Frame({Release(0)});
+    Standing expected;
+    for (int x = 0; x <= 5; ++x) expected.emplace_back("Stone", x, 0, 8);
+    for (int i = 1; i <= 6; ++i) expected.emplace_back("Stone", 5 + i, i, 8);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Board(), expected);
+    ASSERT_EQ(undo_->UndoSteps.size(), 1u);
+    EXPECT_EQ(undo_->UndoSteps[0].Count(), 12);
+    undo_->Undo();
+    Step();
+    EXPECT_EQ(PieceCount(), 0u);
+
+    // The right button erases along its line too.
+    for (int x = 0; x <= 5; ++x) Put(stone_, x, 0);
+    Step();
+    Frame({MoveToCell(0, 0), Press(1)});
+    Frame({MoveToCell(5, 0)});
+    Frame({Release(1)});
+    EXPECT_EQ(PieceCount(), 0u);
+}
+
+TEST_F(PlacementControllerTest, APressReleasedInTheSameFramePlacesOnePiece) {
+    Frame({MoveToCell(2, 3), Press(0), Release(0)});
+    EXPECT_EQ(Board(), Pieces({{"Stone", 2, 3, 8}}));
+    Frame();
+    ASSERT_EQ(undo_->UndoSteps.size(), 1u);
+    EXPECT_EQ(undo_->UndoSteps[0].Count(), 1);
+}
+
+TEST_F(PlacementControllerTest, APressThatBelongedToAnotherToolPaintsNothingUntilReleased) {
+    tool_->IgnorePrimaryUntilRelease();
+    Frame({MoveToCell(0, 0), Press(0)});
+    Frame({MoveToCell(1, 0)});
+    Frame({MoveToCell(2, 0)});
+    EXPECT_EQ(PieceCount(), 0u);
+    Frame({Release(0)});
+    Frame({MoveToCell(4, 0), Press(0)});
+    Frame({Release(0)});
+    EXPECT_EQ(Board(), Pieces({{"Stone", 4, 0, 8}}));
 }
 
 TEST_F(PlacementControllerTest, ABlockedCellTurnsThePreviewRedAndPlacesNothing) {
@@ -290,6 +357,8 @@ TEST_F(EyedropperTest, AMiddleDragThatPannedPicksNothing) {
 }
 
 TEST_F(PlacementControllerTest, AnotherToolOrPanelKeepsTheToolStillWithoutAPreview) {
+    // The clipboard's own frame closes a tool opened without an operation: it stands still here.
+    clipboard_->SetEnabled(false);
     const std::pair<const char*, std::function<void(bool)>> holders[] = {
         {"clipboard", [&](bool on) { clipboard_->Active = on; }},
         {"shape tool", [&](bool on) { shapes_->Active = on; }},

@@ -1,0 +1,114 @@
+#include "editor/LayerVisibilityPanel.h"
+
+#include <vector>
+
+#include "editor/GridPiece.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace mireholt {
+namespace {
+
+engine::Ref<LayerVisibilityPanel>& TheInstance() {
+    static engine::Ref<LayerVisibilityPanel> instance;
+    return instance;
+}
+
+} // namespace
+
+LayerVisibilityPanel* LayerVisibilityPanel::Instance() { return TheInstance().get(); }
+
+void LayerVisibilityPanel::Awake() {
+    TheInstance() = this;
+    FindReferences();
+    PanelButton = GetComponent<engine::Button>();
+    if (PanelButton) PanelButton->onClick().AddListener([this] { TogglePanel(); });
+    for (engine::Toggle* t : {FrontToggle.get(), MiddleToggle.get(), BackToggle.get(), DetailToggle.get()})
+        RegisterToggle(t);
+    if (Panel) Panel->SetActive(false);
+}
+
+void LayerVisibilityPanel::OnDestroy() {
+    if (TheInstance().get() == this) TheInstance() = nullptr;
+}
+
+void LayerVisibilityPanel::FindReferences() {
+    if (!Panel) {
+        if (engine::Transform* found = transform()->root()->Find(LayerPanelObjectName)) Panel = found->gameObject();
+    }
+    if (!Panel) return;
+    engine::Transform* container = Panel->transform()->Find(LayerToggleContainerName);
+    if (!container) return;
+    FrontToggle = FindToggle(FrontToggle.get(), container, FrontToggleName);
+    MiddleToggle = FindToggle(MiddleToggle.get(), container, MiddleToggleName);
+    BackToggle = FindToggle(BackToggle.get(), container, BackToggleName);
+    DetailToggle = FindToggle(DetailToggle.get(), container, DetailToggleName);
+}
+
+engine::Toggle* LayerVisibilityPanel::FindToggle(engine::Toggle* current, engine::Transform* container,
+                                                 std::string_view name) {
+    if (current) return current;
+    engine::Transform* child = container ? container->Find(name) : nullptr;
+    return child ? child->GetComponent<engine::Toggle>() : nullptr;
+}
+
+void LayerVisibilityPanel::RegisterToggle(engine::Toggle* toggle) {
+    if (!toggle) return;
+    toggle->onValueChanged().AddListener([this](bool value) { OnToggleChanged(value); });
+}
+
+void LayerVisibilityPanel::TogglePanel() {
+    if (Panel) Panel->SetActive(!Panel->activeSelf());
+}
+
+void LayerVisibilityPanel::OnToggleChanged(bool) { RefreshAll(); }
+
+bool LayerVisibilityPanel::IsToggleOn(const engine::Toggle* toggle) { return !toggle || toggle->isOn(); }
+
+bool LayerVisibilityPanel::IsCategoryVisible(const ItemDefinition* definition) const {
+    switch (definition->category()) {
+        case ItemCategory::Front: return IsToggleOn(FrontToggle.get());
+        case ItemCategory::Back: return IsToggleOn(BackToggle.get());
+        case ItemCategory::Middle: return IsToggleOn(MiddleToggle.get());
+        case ItemCategory::Detail: return IsToggleOn(DetailToggle.get());
+        default: return true;
+    }
+}
+
+void LayerVisibilityPanel::ApplyTo(GridPiece* piece) {
+    if (!piece || !piece->definition()) return;
+    const bool visible = ShowAllDepth > 0 || IsCategoryVisible(piece->definition());
+    // Attachments are children: they hide with their piece.
+    for (engine::SpriteRenderer* r : piece->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        r->SetEnabled(visible);
+}
+
+// The placed pieces are those of the cell map; a paste preview's pieces never register and keep
+// their own looks.
+int LayerVisibilityPanel::RefreshAll() {
+    int count = 0;
+    for (const auto& [cell, list] : GridPiece::CellMap())
+        for (GridPiece* p : list)
+            if (GridPiece::IsLivePiece(p)) {
+                ApplyTo(p);
+                ++count;
+            }
+    return count;
+}
+
+void LayerVisibilityPanel::Apply(GridPiece* piece) {
+    if (LayerVisibilityPanel* panel = Instance()) panel->ApplyTo(piece);
+}
+
+void LayerVisibilityPanel::PushShowAll() {
+    LayerVisibilityPanel* panel = Instance();
+    if (!panel) return;
+    if (++panel->ShowAllDepth == 1) panel->RefreshAll();
+}
+
+void LayerVisibilityPanel::PopShowAll() {
+    LayerVisibilityPanel* panel = Instance();
+    if (!panel || panel->ShowAllDepth <= 0) return;
+    if (--panel->ShowAllDepth == 0) panel->RefreshAll();
+}
+
+} // namespace mireholt
