@@ -5,16 +5,16 @@
 
 #include "saves/SaveDataUpgrader.h"
 #include "saves/SaveDocumentJson.h"
+#include "saves/SaveEnvelope.h"
 #include "saves/SaveFileError.h"
 #include "saves/SaveFormat.h"
 #include "saves/SaveMessages.h"
-#include "saves/SaveStorage.h"
 
 namespace mireholt {
 
 SaveCodec::Bytes SaveCodec::Encode(const SaveData& document, int64_t maxLength) {
     std::string text = SaveDocumentJson::Write(document, save_format::kDocumentVersion);
-    Bytes sealed = SaveStorage::Encrypt({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    Bytes sealed = SaveEnvelope::Encrypt({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     if (static_cast<int64_t>(sealed.size()) > maxLength)
         throw SaveFileError(SaveFileError::Kind::TooLarge,
                             std::string(save_messages::kTooLarge) + " (" + std::to_string(sealed.size()) +
@@ -26,7 +26,7 @@ bool SaveCodec::TryOpenWith(std::span<const uint8_t> bytes, const std::function<
     if (bytes.empty()) return false;
     Bytes plaintext;
     try {
-        plaintext = SaveStorage::Decrypt(bytes);
+        plaintext = SaveEnvelope::Decrypt(bytes);
         if (accept(plaintext)) return true;
     } catch (...) {
         // Not the authenticated form: the older forms follow.
@@ -36,9 +36,9 @@ bool SaveCodec::TryOpenWith(std::span<const uint8_t> bytes, const std::function<
     if (bytes.size() < save_format::kIvSize + 1) return false;
     size_t whole = bytes.size();
     if (whole > save_format::kIvSize + save_format::kMacSize &&
-        SaveStorage::TryDecryptPrefix(bytes, whole - save_format::kMacSize, plaintext) && accept(plaintext))
+        SaveEnvelope::TryDecryptPrefix(bytes, whole - save_format::kMacSize, plaintext) && accept(plaintext))
         return true;
-    return SaveStorage::TryDecryptPrefix(bytes, whole, plaintext) && accept(plaintext);
+    return SaveEnvelope::TryDecryptPrefix(bytes, whole, plaintext) && accept(plaintext);
 }
 
 bool SaveCodec::TryOpen(std::span<const uint8_t> bytes, Bytes& plaintext) {

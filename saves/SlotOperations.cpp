@@ -1,16 +1,20 @@
 // The slot operations of the save browser: restore, rename, duplicate, delete, import, export.
+#include "saves/SlotOperations.h"
+
 #include <filesystem>
 #include <set>
 #include <string_view>
 
 #include "engine/core/Debug.h"
+#include "saves/BackupNames.h"
 #include "saves/SaveCodec.h"
 #include "saves/SaveFileNames.h"
 #include "saves/SaveFileSystem.h"
 #include "saves/SaveFormat.h"
 #include "saves/SaveMessages.h"
 #include "saves/SavePaths.h"
-#include "saves/SaveStorage.h"
+#include "saves/SlotLoader.h"
+#include "saves/SlotStore.h"
 #include "saves/UnicodeText.h"
 #include "shell/AppSettings.h"
 
@@ -37,7 +41,7 @@ bool IsBlank(const std::string& text) { return UnicodeText::Trim(text).empty(); 
 // What follows the slot's name in a backup's file name: separator and stamp, or nothing.
 std::string BackupSuffix(std::string_view fileName, std::string_view name) {
     bool hasStamp = false;
-    SaveStorage::IsBackupOf(fileName, name, nullptr, &hasStamp);
+    BackupNames::IsBackupOf(fileName, name, nullptr, &hasStamp);
     std::string_view stem = SaveFileSystem::Stem(fileName);
     return hasStamp ? std::string(stem.substr(stem.size() - fmt::kBackupTimeLength - 1)) : std::string();
 }
@@ -45,19 +49,19 @@ std::string BackupSuffix(std::string_view fileName, std::string_view name) {
 // Deletes the slot's files in every place and, when asked, its backups; whether any went.
 bool DeleteSlotFiles(const std::string& name, bool withBackups) {
     bool deleted = false;
-    for (const std::string& path : SaveStorage::AllSlotFiles(name)) deleted = SaveStorage::TryDeleteFile(path) || deleted;
+    for (const std::string& path : SlotOperations::AllSlotFiles(name)) deleted = SlotOperations::TryDeleteFile(path) || deleted;
     if (withBackups) {
         try {
             std::string folder = SavePaths::BackupFolder();
             if (SaveFileSystem::IsFolder(folder)) {
-                for (const std::string& file : SaveStorage::BackupFilesOf(name))
-                    deleted = SaveStorage::TryDeleteFile(Join(folder, file)) || deleted;
+                for (const std::string& file : BackupNames::BackupFilesOf(name))
+                    deleted = SlotOperations::TryDeleteFile(Join(folder, file)) || deleted;
             }
         } catch (const std::exception& e) {
             engine::Debug::LogWarning("Save slots: deleting the backups of '" + name + "' stopped: " + e.what());
         }
     }
-    SaveStorage::TidyTemp(name);
+    SlotStore::TidyTemp(name);
     return deleted;
 }
 
@@ -70,13 +74,13 @@ void RenameLetterCase(const std::string& oldName, const std::string& newName) {
         if (!SaveFileSystem::Move(path, target, false))
             engine::Debug::LogWarning("Save slots: a file of slot '" + oldName + "' keeps its old letter case");
     };
-    for (const std::string& path : SaveStorage::AllSlotFiles(oldName)) {
+    for (const std::string& path : SlotOperations::AllSlotFiles(oldName)) {
         if (!SaveFileSystem::IsFile(path)) continue;
         rename(path, newName + std::string(SaveFileSystem::Extension(SaveFileSystem::FileName(path))));
     }
     try {
         std::string folder = SavePaths::BackupFolder();
-        for (const std::string& file : SaveStorage::BackupFilesOf(oldName))
+        for (const std::string& file : BackupNames::BackupFilesOf(oldName))
             rename(Join(folder, file), newName + BackupSuffix(file, oldName) +
                                            std::string(SaveFileSystem::Extension(file)));
     } catch (const std::exception& e) {
@@ -97,7 +101,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 } // namespace
 
-std::vector<std::string> SaveStorage::AllSlotFiles(const std::string& name) {
+std::vector<std::string> SlotOperations::AllSlotFiles(const std::string& name) {
     std::vector<std::string> paths;
     auto add = [&](std::string path) {
         for (const std::string& p : paths)
@@ -115,17 +119,17 @@ std::vector<std::string> SaveStorage::AllSlotFiles(const std::string& name) {
     return paths;
 }
 
-bool SaveStorage::TryDeleteFile(const std::string& path) {
+bool SlotOperations::TryDeleteFile(const std::string& path) {
     if (path.empty() || !SaveFileSystem::IsFile(path)) return false;
     return SaveFileSystem::DeleteFile(path);
 }
 
-bool SaveStorage::MoveOrCopyBackups(const std::string& oldName, const std::string& newName, bool copy) {
+bool SlotOperations::MoveOrCopyBackups(const std::string& oldName, const std::string& newName, bool copy) {
     try {
         std::string folder = SavePaths::BackupFolder();
         if (!SaveFileSystem::IsFolder(folder)) return true;
         SaveFileNames::Validate(newName);
-        for (const std::string& file : BackupFilesOf(oldName)) {
+        for (const std::string& file : BackupNames::BackupFilesOf(oldName)) {
             std::string source = Join(folder, file);
             std::string target = SaveFileSystem::Resolve(
                 folder, newName + BackupSuffix(file, oldName) + std::string(SaveFileSystem::Extension(file)));
@@ -146,53 +150,53 @@ bool SaveStorage::MoveOrCopyBackups(const std::string& oldName, const std::strin
 // The steps: resolve the backup inside the backup folder only, read it, keep the slot's current
 // content as a backup, write the backup's document as the slot, and only then prune, so the
 // backup being restored is never deleted before its content is in the slot.
-bool SaveStorage::RestoreBackup(const std::string& slotName, const std::string& backupPath, std::string& message) {
+bool SlotOperations::RestoreBackup(const std::string& slotName, const std::string& backupPath, std::string& message) {
     message.clear();
     if (!SaveFileNames::IsValid(slotName)) return Fail(message, msg::kInvalidName);
     if (backupPath.empty()) return Fail(message, msg::kBackupNotFound);
     std::string_view fileName = SaveFileSystem::FileName(backupPath);
-    if (!IsBackupOf(fileName, slotName)) return Fail(message, msg::kBackupNotFound);
+    if (!BackupNames::IsBackupOf(fileName, slotName)) return Fail(message, msg::kBackupNotFound);
     std::string path = SaveFileSystem::Resolve(SavePaths::BackupFolder(), fileName);
     if (!SaveFileSystem::IsFile(path)) return Fail(message, msg::kBackupNotFound);
     std::shared_ptr<SaveData> document;
-    if (!TryReadAnyFile(path, document)) return Fail(message, msg::kBackupUnreadable);
+    if (!SlotLoader::TryReadAnyFile(path, document)) return Fail(message, msg::kBackupUnreadable);
 
     std::string main = SavePaths::SlotFilePath(slotName);
-    Bytes current;
+    SlotLoader::Bytes current;
     std::shared_ptr<SaveData> readable;
-    if (SaveFileSystem::IsFile(main) && ReadFileLimited(main, current) && SaveCodec::TryDecode(current, readable)) {
-        std::string keep = BackupPathNow(slotName);
+    if (SaveFileSystem::IsFile(main) && SlotLoader::ReadFileLimited(main, current) && SaveCodec::TryDecode(current, readable)) {
+        std::string keep = SlotStore::BackupPathNow(slotName);
         // A backup of this very second would take the restored backup's name; it was made from
         // the same content a moment ago.
         if (UnicodeText::EqualsIgnoreCase(keep, path))
             engine::Debug::LogWarning("Save backups: the current content of '" + slotName +
                                       "' was backed up this second already");
         else
-            WriteBackupFile(slotName, current);
+            SlotStore::WriteBackupFile(slotName, current);
     }
-    Write(slotName, *document);
-    PruneBackups(slotName);
+    SlotStore::Write(slotName, *document);
+    SlotStore::PruneBackups(slotName);
     return true;
 }
 
-bool SaveStorage::RenameSlot(const std::string& oldName, const std::string& newName, std::string& finalName,
+bool SlotOperations::RenameSlot(const std::string& oldName, const std::string& newName, std::string& finalName,
                              std::string& message) {
     finalName.clear();
     message.clear();
     if (IsBlank(oldName)) return Fail(message, msg::kSlotNotFound);
     std::shared_ptr<SaveData> document;
     bool moved = false;
-    if (!SaveFileNames::IsValid(oldName) || !TryLoadCore(oldName, document, moved))
+    if (!SaveFileNames::IsValid(oldName) || !SlotLoader::TryLoadCore(oldName, document, moved))
         return Fail(message, msg::kSlotNotFound);
     std::string target = SaveFileNames::Sanitize(newName);
     if (target.empty()) return Fail(message, msg::kEmptyName);
     bool caseOnly = UnicodeText::EqualsIgnoreCase(target, oldName);
-    if (!caseOnly && SlotExists(target)) return Fail(message, msg::kNameTaken);
+    if (!caseOnly && SlotStore::SlotExists(target)) return Fail(message, msg::kNameTaken);
     if (caseOnly) {
         RenameLetterCase(oldName, target);
     } else {
         // The new slot is complete on disk before anything of the old one goes.
-        Write(target, *document);
+        SlotStore::Write(target, *document);
         bool backupsMoved = MoveOrCopyBackups(oldName, target, false);
         if (!backupsMoved)
             engine::Debug::LogWarning("Save slots: backups of '" + oldName + "' that could not be moved are kept");
@@ -202,27 +206,27 @@ bool SaveStorage::RenameSlot(const std::string& oldName, const std::string& newN
     return true;
 }
 
-bool SaveStorage::DuplicateSlot(const std::string& name, std::string& newName, std::string& message) {
+bool SlotOperations::DuplicateSlot(const std::string& name, std::string& newName, std::string& message) {
     newName.clear();
     message.clear();
     std::shared_ptr<SaveData> document;
     bool moved = false;
-    if (IsBlank(name) || !SaveFileNames::IsValid(name) || !TryLoadCore(name, document, moved))
+    if (IsBlank(name) || !SaveFileNames::IsValid(name) || !SlotLoader::TryLoadCore(name, document, moved))
         return Fail(message, msg::kSlotNotFound);
-    std::string target = MakeUniqueName(name + std::string(fmt::kCopySuffix));
-    Write(target, *document);
+    std::string target = SlotStore::MakeUniqueName(name + std::string(fmt::kCopySuffix));
+    SlotStore::Write(target, *document);
     if (!MoveOrCopyBackups(name, target, true))
         engine::Debug::LogWarning("Save slots: not every backup of '" + name + "' was copied to '" + target + "'");
     newName = target;
     return true;
 }
 
-bool SaveStorage::DeleteSlot(const std::string& name) {
+bool SlotOperations::DeleteSlot(const std::string& name) {
     if (!SaveFileNames::IsValid(name)) return false;
     return DeleteSlotFiles(name, true);
 }
 
-bool SaveStorage::ImportSlot(const std::string& filePath, std::string& newName, std::string& message) {
+bool SlotOperations::ImportSlot(const std::string& filePath, std::string& newName, std::string& message) {
     newName.clear();
     message.clear();
     // Only regular files: a pipe or a device would hang the reading.
@@ -236,14 +240,14 @@ bool SaveStorage::ImportSlot(const std::string& filePath, std::string& newName, 
         return Fail(message, AppSettings::FormatErrorForDisplay(&e, msg::kImportFailed));
     }
     std::shared_ptr<SaveData> document;
-    if (!TryReadAnyFile(filePath, document)) return Fail(message, msg::kImportUnreadable);
-    std::string target = MakeUniqueName(SaveFileSystem::Stem(fileName));
-    Write(target, *document);
+    if (!SlotLoader::TryReadAnyFile(filePath, document)) return Fail(message, msg::kImportUnreadable);
+    std::string target = SlotStore::MakeUniqueName(SaveFileSystem::Stem(fileName));
+    SlotStore::Write(target, *document);
     newName = target;
     return true;
 }
 
-bool SaveStorage::ExportSlot(const std::string& name, const std::string& destination, std::string& message) {
+bool SlotOperations::ExportSlot(const std::string& name, const std::string& destination, std::string& message) {
     message.clear();
     if (!SaveFileNames::IsValid(name)) return Fail(message, msg::kInvalidName);
     if (destination.empty()) return Fail(message, msg::kNoDestination);
@@ -251,15 +255,15 @@ bool SaveStorage::ExportSlot(const std::string& name, const std::string& destina
     if (!SaveFileSystem::IsFile(main)) {
         std::shared_ptr<SaveData> document;
         bool moved = false;
-        if (!TryLoadCore(name, document, moved)) return Fail(message, msg::kSlotNotFound);
+        if (!SlotLoader::TryLoadCore(name, document, moved)) return Fail(message, msg::kSlotNotFound);
         main = SavePaths::SlotFilePath(name);
-        if (!SaveFileSystem::IsFile(main)) Write(name, *document);
+        if (!SaveFileSystem::IsFile(main)) SlotStore::Write(name, *document);
         main = SavePaths::SlotFilePath(name);
     }
     // Copying onto one of the slot's own files would replace what it holds.
     std::vector<std::string> own = AllSlotFiles(name);
     try {
-        for (const std::string& file : BackupFilesOf(name)) own.push_back(Join(SavePaths::BackupFolder(), file));
+        for (const std::string& file : BackupNames::BackupFilesOf(name)) own.push_back(Join(SavePaths::BackupFolder(), file));
     } catch (const std::exception&) {
         // Without a backup listing only the slot's own places are checked.
     }

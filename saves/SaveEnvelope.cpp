@@ -1,4 +1,6 @@
 // The sealed envelope of slot files.
+#include "saves/SaveEnvelope.h"
+
 #include <string>
 
 #include "engine/io/Crypto.h"
@@ -6,7 +8,6 @@
 #include "saves/SaveFileError.h"
 #include "saves/SaveFormat.h"
 #include "saves/SaveMessages.h"
-#include "saves/SaveStorage.h"
 
 namespace mireholt {
 namespace {
@@ -31,7 +32,7 @@ const Keys& SaveKeys() {
 
 } // namespace
 
-SaveStorage::Bytes SaveStorage::Encrypt(std::span<const uint8_t> plaintext) {
+SaveEnvelope::Bytes SaveEnvelope::Encrypt(std::span<const uint8_t> plaintext) {
     const Keys& keys = SaveKeys();
     Bytes iv = Crypto::RandomBytes(fmt::kIvSize);
     Bytes ciphertext;
@@ -46,7 +47,7 @@ SaveStorage::Bytes SaveStorage::Encrypt(std::span<const uint8_t> plaintext) {
     return sealed;
 }
 
-SaveStorage::Bytes SaveStorage::Decrypt(std::span<const uint8_t> sealed) {
+SaveEnvelope::Bytes SaveEnvelope::Decrypt(std::span<const uint8_t> sealed) {
     if (sealed.size() <= fmt::kIvSize + fmt::kMacSize)
         throw SaveFileError(SaveFileError::Kind::TooShort, std::string(save_messages::kTooShort));
     size_t protectedLength = sealed.size() - fmt::kMacSize;
@@ -56,7 +57,7 @@ SaveStorage::Bytes SaveStorage::Decrypt(std::span<const uint8_t> sealed) {
     return DecryptCore(sealed, protectedLength);
 }
 
-SaveStorage::Bytes SaveStorage::DecryptCore(std::span<const uint8_t> bytes, size_t n) {
+SaveEnvelope::Bytes SaveEnvelope::DecryptCore(std::span<const uint8_t> bytes, size_t n) {
     Bytes plaintext;
     if (n < fmt::kIvSize || n > bytes.size() ||
         !Crypto::DecryptAes256Cbc(SaveKeys().cipher, bytes.first(fmt::kIvSize),
@@ -65,7 +66,7 @@ SaveStorage::Bytes SaveStorage::DecryptCore(std::span<const uint8_t> bytes, size
     return plaintext;
 }
 
-bool SaveStorage::TryDecryptPrefix(std::span<const uint8_t> bytes, size_t n, Bytes& plaintext) {
+bool SaveEnvelope::TryDecryptPrefix(std::span<const uint8_t> bytes, size_t n, Bytes& plaintext) {
     plaintext.clear();
     if (n <= fmt::kIvSize || bytes.size() < n) return false;
     try {
@@ -77,7 +78,7 @@ bool SaveStorage::TryDecryptPrefix(std::span<const uint8_t> bytes, size_t n, Byt
     }
 }
 
-bool SaveStorage::TryDecrypt(std::span<const uint8_t> bytes, Bytes& plaintext) {
+bool SaveEnvelope::TryDecrypt(std::span<const uint8_t> bytes, Bytes& plaintext) {
     plaintext.clear();
     if (bytes.size() < fmt::kIvSize + 1) return false;
     if (bytes.size() > fmt::kIvSize + fmt::kMacSize && TryDecryptPrefix(bytes, bytes.size() - fmt::kMacSize, plaintext))

@@ -1,5 +1,5 @@
 // The slot store: writing slots and backups, finding and describing slots.
-#include "saves/SaveStorage.h"
+#include "saves/SlotStore.h"
 
 #include <algorithm>
 #include <ctime>
@@ -10,12 +10,14 @@
 #include "engine/core/Debug.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Invariant.h"
+#include "saves/BackupNames.h"
 #include "saves/SaveCodec.h"
 #include "saves/SaveDataUpgrader.h"
 #include "saves/SaveFileNames.h"
 #include "saves/SaveFileSystem.h"
 #include "saves/SaveFormat.h"
 #include "saves/SavePaths.h"
+#include "saves/SlotLoader.h"
 #include "saves/UnicodeText.h"
 
 namespace mireholt {
@@ -41,15 +43,15 @@ std::string Join(const std::string& folder, std::string_view name) {
 }
 
 // Normalises, encodes and writes the slot file; the sealed bytes for the steps that follow.
-SaveStorage::Bytes WriteSlotFile(const std::string& name, SaveData& document) {
+SlotStore::Bytes WriteSlotFile(const std::string& name, SaveData& document) {
     SaveFileNames::Validate(name);
     SavePaths::EnsureFolders();
     SaveDataUpgrader::Normalize(document);
     // Encoding comes before any file is touched, so a document that is too large leaves the
     // old slot file as it was.
-    SaveStorage::Bytes sealed = SaveCodec::Encode(document, fmt::kMaxSaveFileBytes);
+    SlotStore::Bytes sealed = SaveCodec::Encode(document, fmt::kMaxSaveFileBytes);
     SaveFileSystem::WriteAtomic(SavePaths::SlotFilePath(name), sealed);
-    SaveStorage::TidyTemp(name);
+    SlotStore::TidyTemp(name);
     return sealed;
 }
 
@@ -64,70 +66,37 @@ void WarnInvalidName(const std::string& name) {
 
 } // namespace
 
-void SaveStorage::Write(const std::string& name, SaveData& document) { WriteSlotFile(name, document); }
+void SlotStore::Write(const std::string& name, SaveData& document) { WriteSlotFile(name, document); }
 
-std::string SaveStorage::WriteAndReturn(const std::string& name, SaveData& document) {
+std::string SlotStore::WriteAndReturn(const std::string& name, SaveData& document) {
     Bytes sealed = WriteSlotFile(name, document);
     return MakeBackup(name, sealed);
 }
 
-void SaveStorage::WriteWithCopy(const std::string& name, SaveData& document, const std::string& copyPath) {
+void SlotStore::WriteWithCopy(const std::string& name, SaveData& document, const std::string& copyPath) {
     Bytes sealed = WriteSlotFile(name, document);
     if (!copyPath.empty()) SaveFileSystem::WriteAtomic(copyPath, sealed);
 }
 
-std::string SaveStorage::BackupFileName(const std::string& name, std::time_t t) {
-    std::string fileName = name;
-    fileName += fmt::kBackupSeparator;
-    fileName += engine::Invariant::FormatLocalTime(t, fmt::kBackupTimeFormat);
-    fileName += fmt::kSaveFileExtension;
-    return fileName;
-}
-
-bool SaveStorage::IsBackupOf(std::string_view fileName, std::string_view name, SaveTime* time, bool* hasStamp) {
-    if (hasStamp) *hasStamp = false;
-    if (name.empty() || !UnicodeText::EqualsIgnoreCase(SaveFileSystem::Extension(fileName), fmt::kSaveFileExtension))
-        return false;
-    std::string_view stem = SaveFileSystem::Stem(fileName);
-    if (UnicodeText::EqualsIgnoreCase(stem, name)) return true;
-    // The time stamp never holds the separator, so the slot's part is all before the last one.
-    constexpr size_t kTail = fmt::kBackupTimeLength + 1;
-    if (stem.size() <= kTail || stem[stem.size() - kTail] != fmt::kBackupSeparator) return false;
-    if (!UnicodeText::EqualsIgnoreCase(stem.substr(0, stem.size() - kTail), name)) return false;
-    std::time_t stamp = 0;
-    if (!engine::Invariant::ParseExactLocalTime(stem.substr(stem.size() - fmt::kBackupTimeLength),
-                                                fmt::kBackupTimeFormat, stamp))
-        return false;
-    if (time) *time = std::chrono::system_clock::from_time_t(stamp);
-    if (hasStamp) *hasStamp = true;
-    return true;
-}
-
-std::vector<std::string> SaveStorage::BackupFilesOf(const std::string& name) {
-    std::vector<std::string> files = SaveFileSystem::ListFiles(SavePaths::BackupFolder());
-    std::erase_if(files, [&](const std::string& file) { return !IsBackupOf(file, name); });
-    return files;
-}
-
-std::string SaveStorage::BackupPathNow(const std::string& name) {
+std::string SlotStore::BackupPathNow(const std::string& name) {
     SaveFileNames::Validate(name);
-    return SaveFileSystem::Resolve(SavePaths::BackupFolder(), BackupFileName(name, std::time(nullptr)));
+    return SaveFileSystem::Resolve(SavePaths::BackupFolder(), BackupNames::BackupFileName(name, std::time(nullptr)));
 }
 
-std::string SaveStorage::WriteBackupFile(const std::string& name, std::span<const uint8_t> sealed) {
+std::string SlotStore::WriteBackupFile(const std::string& name, std::span<const uint8_t> sealed) {
     std::string path = BackupPathNow(name);
     SaveFileSystem::CreateFolders(SavePaths::BackupFolder());
     SaveFileSystem::WriteAtomic(path, sealed);
     return path;
 }
 
-std::string SaveStorage::MakeBackup(const std::string& name, std::span<const uint8_t> sealed) {
+std::string SlotStore::MakeBackup(const std::string& name, std::span<const uint8_t> sealed) {
     std::string path = WriteBackupFile(name, sealed);
     PruneBackups(name);
     return path;
 }
 
-void SaveStorage::PruneBackups(const std::string& name) {
+void SlotStore::PruneBackups(const std::string& name) {
     try {
         struct Entry {
             std::string path;
@@ -135,7 +104,7 @@ void SaveStorage::PruneBackups(const std::string& name) {
         };
         std::vector<Entry> entries;
         std::string folder = SavePaths::BackupFolder();
-        for (const std::string& file : BackupFilesOf(name)) {
+        for (const std::string& file : BackupNames::BackupFilesOf(name)) {
             std::string path = Join(folder, file);
             try {
                 entries.push_back({path, SaveFileSystem::LastWriteTime(path)});
@@ -154,7 +123,7 @@ void SaveStorage::PruneBackups(const std::string& name) {
 }
 
 
-void SaveStorage::TidyTemp(const std::string& name) {
+void SlotStore::TidyTemp(const std::string& name) {
     if (!SaveFileNames::IsValid(name)) return;
     try {
         SaveFileSystem::DeleteFile(SavePaths::TempFilePath(name));
@@ -167,7 +136,7 @@ void SaveStorage::TidyTemp(const std::string& name) {
     }
 }
 
-std::vector<std::string> SaveStorage::GetSlotNames() {
+std::vector<std::string> SlotStore::GetSlotNames() {
     try {
         SavePaths::EnsureFolders();
     } catch (const std::exception& e) {
@@ -228,13 +197,13 @@ std::vector<std::string> SaveStorage::GetSlotNames() {
     return names;
 }
 
-bool SaveStorage::SlotExists(const std::string& name) {
+bool SlotStore::SlotExists(const std::string& name) {
     for (const std::string& slot : GetSlotNames())
         if (UnicodeText::EqualsIgnoreCase(slot, name)) return true;
     return false;
 }
 
-std::string SaveStorage::MakeUniqueName(std::string_view text) {
+std::string SlotStore::MakeUniqueName(std::string_view text) {
     std::string base = SaveFileNames::Sanitize(text);
     if (base.empty()) base = std::string(fmt::kDefaultSlotName);
     std::set<std::string> taken;
@@ -250,7 +219,7 @@ std::string SaveStorage::MakeUniqueName(std::string_view text) {
     }
 }
 
-std::vector<SaveSlotInfo> SaveStorage::ListSlots(bool withThumbnails) {
+std::vector<SaveSlotInfo> SlotStore::ListSlots(bool withThumbnails) {
     std::vector<SaveSlotInfo> infos;
     for (const std::string& name : GetSlotNames()) {
         try {
@@ -268,18 +237,18 @@ std::vector<SaveSlotInfo> SaveStorage::ListSlots(bool withThumbnails) {
     return infos;
 }
 
-SaveSlotInfo SaveStorage::GetSlotInfo(const std::string& name, bool withThumbnail) {
+SaveSlotInfo SlotStore::GetSlotInfo(const std::string& name, bool withThumbnail) {
     SaveSlotInfo info;
     info.Name = name;
     if (!SaveFileNames::IsValid(name)) return info;
-    std::optional<std::string> file = FirstExistingFile(name);
+    std::optional<std::string> file = SlotLoader::FirstExistingFile(name);
     std::vector<SaveBackupInfo> backups = GetBackups(name);
     info.TotalBytes = file ? SaveFileSystem::Length(*file) : 0;
     for (const SaveBackupInfo& backup : backups) info.TotalBytes += backup.Size;
     if (withThumbnail) {
         std::shared_ptr<SaveData> document;
         std::string path;
-        if (PickBestCandidate(CurrentFormCandidates(name), TryReadSaveFile, document, path)) {
+        if (SlotLoader::PickBestCandidate(SlotLoader::CurrentFormCandidates(name), SlotLoader::TryReadSaveFile, document, path)) {
             info.Thumbnail = document->Thumbnail ? document->Thumbnail : MakeBytes();
             if (!info.Thumbnail->empty()) TidyTemp(name);
         }
@@ -292,13 +261,13 @@ SaveSlotInfo SaveStorage::GetSlotInfo(const std::string& name, bool withThumbnai
     return info;
 }
 
-bool SaveStorage::TryReadThumbnail(const std::string& name, SharedBytes& thumbnail) {
+bool SlotStore::TryReadThumbnail(const std::string& name, SharedBytes& thumbnail) {
     thumbnail.reset();
     if (!SaveFileNames::IsValid(name)) return false;
     std::shared_ptr<SaveData> document;
     std::string path;
     try {
-        if (!PickBestCandidate(CurrentFormCandidates(name), TryReadSaveFile, document, path)) return false;
+        if (!SlotLoader::PickBestCandidate(SlotLoader::CurrentFormCandidates(name), SlotLoader::TryReadSaveFile, document, path)) return false;
     } catch (const std::exception& e) {
         engine::Debug::LogWarning("Save slots: cannot read the thumbnail of '" + name + "': " + e.what());
         return false;
@@ -309,7 +278,7 @@ bool SaveStorage::TryReadThumbnail(const std::string& name, SharedBytes& thumbna
     return true;
 }
 
-std::vector<SaveBackupInfo> SaveStorage::GetBackups(const std::string& name) {
+std::vector<SaveBackupInfo> SlotStore::GetBackups(const std::string& name) {
     std::vector<SaveBackupInfo> backups;
     if (!SaveFileNames::IsValid(name)) return backups;
     std::string folder = SavePaths::BackupFolder();
@@ -318,7 +287,7 @@ std::vector<SaveBackupInfo> SaveStorage::GetBackups(const std::string& name) {
         for (const std::string& file : SaveFileSystem::ListFiles(folder)) {
             SaveTime stamp;
             bool hasStamp = false;
-            if (!IsBackupOf(file, name, &stamp, &hasStamp)) continue;
+            if (!BackupNames::IsBackupOf(file, name, &stamp, &hasStamp)) continue;
             SaveBackupInfo info;
             info.Path = Join(folder, file);
             info.Slot = name;
@@ -336,10 +305,10 @@ std::vector<SaveBackupInfo> SaveStorage::GetBackups(const std::string& name) {
     return backups;
 }
 
-void SaveStorage::SyncCloudSaves() {
+void SlotStore::SyncCloudSaves() {
     // The cloud storage of this system is the empty seam (NullCloudStorage): nothing to bring in.
 }
 
-std::string SaveStorage::SanitizeName(std::string_view text) { return SaveFileNames::Sanitize(text); }
+std::string SlotStore::SanitizeName(std::string_view text) { return SaveFileNames::Sanitize(text); }
 
 } // namespace mireholt

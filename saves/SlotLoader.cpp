@@ -1,4 +1,6 @@
 // Reading a slot's files, choosing the best of them, loading a slot and the older XML form.
+#include "saves/SlotLoader.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -12,7 +14,8 @@
 #include "saves/SaveFileSystem.h"
 #include "saves/SaveFormat.h"
 #include "saves/SavePaths.h"
-#include "saves/SaveStorage.h"
+#include "saves/SlotOperations.h"
+#include "saves/SlotStore.h"
 #include "saves/UnicodeText.h"
 
 namespace mireholt {
@@ -75,24 +78,24 @@ std::shared_ptr<LegacyPlacedObject> ReadLegacyObject(const engine::XmlElement& i
 // as a backup first, so a stray file can never silently take the place of a good slot.
 void Adopt(const std::string& name, SaveData& document, const std::string& source, bool deleteSource) {
     std::string main = SavePaths::SlotFilePath(name);
-    SaveStorage::Bytes current;
+    SlotLoader::Bytes current;
     std::shared_ptr<SaveData> readable;
-    if (SaveFileSystem::IsFile(main) && SaveStorage::ReadFileLimited(main, current) &&
+    if (SaveFileSystem::IsFile(main) && SlotLoader::ReadFileLimited(main, current) &&
         SaveCodec::TryDecode(current, readable)) {
-        SaveStorage::MakeBackup(name, current);
+        SlotStore::MakeBackup(name, current);
     }
-    SaveStorage::Write(name, document);
-    if (deleteSource && !SaveStorage::TryDeleteFile(source))
+    SlotStore::Write(name, document);
+    if (deleteSource && !SlotOperations::TryDeleteFile(source))
         engine::Debug::LogWarning("Save slots: a file moved into slot '" + name + "' could not be removed from its old place");
 }
 
 } // namespace
 
-bool SaveStorage::ReadFileLimited(const std::string& path, Bytes& bytes) {
+bool SlotLoader::ReadFileLimited(const std::string& path, Bytes& bytes) {
     return SaveFileSystem::ReadLimited(path, bytes, fmt::kMaxSaveFileBytes);
 }
 
-bool SaveStorage::TryReadSaveFile(const std::string& path, std::shared_ptr<SaveData>& document) {
+bool SlotLoader::TryReadSaveFile(const std::string& path, std::shared_ptr<SaveData>& document) {
     document.reset();
     try {
         Bytes bytes;
@@ -104,7 +107,7 @@ bool SaveStorage::TryReadSaveFile(const std::string& path, std::shared_ptr<SaveD
     }
 }
 
-std::vector<std::string> SaveStorage::CurrentFormCandidates(const std::string& name) {
+std::vector<std::string> SlotLoader::CurrentFormCandidates(const std::string& name) {
     std::vector<std::string> list;
     AddCandidate(list, SavePaths::SlotFilePath(name));
     AddCandidate(list, SavePaths::RootSlotFilePath(name));
@@ -115,7 +118,7 @@ std::vector<std::string> SaveStorage::CurrentFormCandidates(const std::string& n
     return list;
 }
 
-std::vector<std::string> SaveStorage::OlderFormCandidates(const std::string& name) {
+std::vector<std::string> SlotLoader::OlderFormCandidates(const std::string& name) {
     std::vector<std::string> list;
     AddCandidate(list, SavePaths::OlderFormFilePath(name));
     for (const std::string& alternative : SavePaths::AlternativeRoots())
@@ -123,7 +126,7 @@ std::vector<std::string> SaveStorage::OlderFormCandidates(const std::string& nam
     return list;
 }
 
-std::optional<std::string> SaveStorage::FirstExistingFile(const std::string& name) {
+std::optional<std::string> SlotLoader::FirstExistingFile(const std::string& name) {
     for (const std::string& path : CurrentFormCandidates(name))
         if (SaveFileSystem::IsFile(path)) return path;
     for (const std::string& path : OlderFormCandidates(name))
@@ -131,7 +134,7 @@ std::optional<std::string> SaveStorage::FirstExistingFile(const std::string& nam
     return std::nullopt;
 }
 
-int32_t SaveStorage::ContentScore(const SaveData* document) {
+int32_t SlotLoader::ContentScore(const SaveData* document) {
     if (!document) return INT32_MIN;
     size_t pieces = document->PlacedObjects ? document->PlacedObjects->size() : 0;
     int32_t score = static_cast<int32_t>(std::min<size_t>(pieces, 100'000)) * 10;
@@ -142,7 +145,7 @@ int32_t SaveStorage::ContentScore(const SaveData* document) {
     return score;
 }
 
-bool SaveStorage::PickBestCandidate(const std::vector<std::string>& candidates, const FileReader& reader,
+bool SlotLoader::PickBestCandidate(const std::vector<std::string>& candidates, const FileReader& reader,
                                     std::shared_ptr<SaveData>& document, std::string& path) {
     document.reset();
     path.clear();
@@ -171,7 +174,7 @@ bool SaveStorage::PickBestCandidate(const std::vector<std::string>& candidates, 
 // The steps: the best current-form file wins when it has any content (moved into the slot file
 // when it lies elsewhere); otherwise the best older XML document wins when it scores higher;
 // otherwise the empty current-form file stands.
-bool SaveStorage::TryLoadCore(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved) {
+bool SlotLoader::TryLoadCore(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved) {
     document.reset();
     moved = false;
     std::string main = SavePaths::SlotFilePath(name);
@@ -217,18 +220,18 @@ bool SaveStorage::TryLoadCore(const std::string& name, std::shared_ptr<SaveData>
     return true;
 }
 
-bool SaveStorage::TryLoad(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved) {
+bool SlotLoader::TryLoad(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved) {
     document.reset();
     moved = false;
     if (!SaveFileNames::IsValid(name)) return false;
     return TryLoadCore(name, document, moved);
 }
 
-bool SaveStorage::TryReadAnyFile(const std::string& path, std::shared_ptr<SaveData>& document) {
+bool SlotLoader::TryReadAnyFile(const std::string& path, std::shared_ptr<SaveData>& document) {
     return TryReadSaveFile(path, document) || TryReadLegacyData(path, document);
 }
 
-bool SaveStorage::ParseLegacyXml(std::span<const uint8_t> bytes, LegacySaveFile& legacy) {
+bool SlotLoader::ParseLegacyXml(std::span<const uint8_t> bytes, LegacySaveFile& legacy) {
     legacy = LegacySaveFile{};
     if (bytes.empty()) return false;
     try {
@@ -249,7 +252,7 @@ bool SaveStorage::ParseLegacyXml(std::span<const uint8_t> bytes, LegacySaveFile&
     }
 }
 
-bool SaveStorage::TryReadLegacyFile(const std::string& path, LegacySaveFile& legacy) {
+bool SlotLoader::TryReadLegacyFile(const std::string& path, LegacySaveFile& legacy) {
     try {
         Bytes bytes;
         if (!ReadFileLimited(path, bytes)) return false;
@@ -259,7 +262,7 @@ bool SaveStorage::TryReadLegacyFile(const std::string& path, LegacySaveFile& leg
     }
 }
 
-bool SaveStorage::TryReadLegacyData(const std::string& path, std::shared_ptr<SaveData>& document) {
+bool SlotLoader::TryReadLegacyData(const std::string& path, std::shared_ptr<SaveData>& document) {
     document.reset();
     try {
         LegacySaveFile legacy;
