@@ -13,7 +13,13 @@ using engine::Rect;
 using engine::RectTransform;
 using engine::Vector2;
 
+using L = HomeTabLayout;
+
 constexpr float kUnbounded = 100000;
+// The plan's card is the panel's backdrop.
+static_assert(L::CardInset == CommunityFeedPanel::BackdropMargin);
+static_assert(L::CardGrowth == CommunityFeedPanel::BackdropMargin - CommunityFeedPanel::BackdropFootTrim);
+static_assert(L::FeedWidth == CommunityFeedPanel::PanelWidth);
 
 void PlaceTopLeft(RectTransform* rt, const Rect& r) {
     if (rt) rt->SetLayout({0, 1}, {0, 1}, {0, 1}, {r.x, -r.y}, {r.width, r.height});
@@ -84,11 +90,11 @@ void HomeTabFitter::Apply(const HomeTabLayout::Plan& plan) {
     for (size_t i = 0; i < Foot.size(); ++i) PlaceTopLeft(Foot[i].get(), plan.foot[i]);
     if (CommunityFeedPanel* feed = Feed.get()) {
         if (auto* rt = dynamic_cast<RectTransform*>(feed->transform())) {
-            // The panel hangs from its top right corner, the card's.
+            // The panel hangs from its top right corner, inside the card's.
             rt->SetAnchorMin({0, 1});
             rt->SetAnchorMax({0, 1});
             rt->SetPivot({1, 1});
-            rt->SetAnchoredPosition({plan.card.xMax(), -plan.card.y});
+            rt->SetAnchoredPosition({plan.card.xMax() - L::CardInset, -(plan.card.y + L::CardInset)});
         }
         // A hidden panel places its backdrop itself when it shows again.
         if (feed->gameObject()->activeInHierarchy()) feed->UpdateBackdropLayout();

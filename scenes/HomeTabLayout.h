@@ -46,10 +46,12 @@ public:
     static constexpr float ShortcutStep = 40;
     static constexpr float TipGap = 10;
     static constexpr engine::Vector2 TipSize{400, 20};
-    // The feed panel's width and its backdrop's growth: 16 to the left, 4 on top, 8 below.
+    // The feed panel's width; its card (the backdrop) reaches CardInset beyond it on the left,
+    // right and top; the card is the panel's height plus CardGrowth.
     static constexpr float FeedWidth = 330;
-    static constexpr float CardWidth = FeedWidth + 16;
-    static constexpr float CardGrowth = 12;
+    static constexpr float CardInset = 8;
+    static constexpr float CardWidth = FeedWidth + 2 * CardInset;
+    static constexpr float CardGrowth = 2;
     static constexpr float CardTop = 24;
     static constexpr float CardRightInset = 32;
     // The least room between the left column's words and the card (the built subtitle comes
@@ -76,7 +78,7 @@ public:
         float scale = 1;
         engine::Rect title, subtitle, tip;
         std::array<engine::Rect, ShortcutCount> shortcuts;
-        // The feed card: the panel's frame, from its top to its backdrop's foot, backdrop width.
+        // The feed card: the backdrop's frame; the panel sits CardInset inside its top right.
         engine::Rect card;
         // The version line, the privacy switch, the full-screen switch.
         std::array<engine::Rect, FootCount> foot;

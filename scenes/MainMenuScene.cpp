@@ -33,6 +33,7 @@
 #include "scenes/TabBarLayout.h"
 #include "shell/AppSettings.h"
 #include "shell/CommunityFeedPanel.h"
+#include "shell/LinkNotice.h"
 #include "shell/KeyBindings.h"
 #include "shell/LinksPanel.h"
 #include "shell/MainMenuTabs.h"
@@ -236,7 +237,7 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
 
     // The feed's title line is its own text; its rows hang below it.
     RectTransform* feed = W::Rect(Name(MenuObjectNames::FeedPanel), page, {1, 1}, {1, 1}, {1, 1},
-                                  {-L::CardRightInset, -L::CardTop},
+                                  {-L::CardRightInset - L::CardInset, -L::CardTop - L::CardInset},
                                   {CommunityFeedPanel::PanelWidth, CommunityFeedPanel::EmptyHeight});
     engine::TMP_Text* status =
         W::Label(feed, std::string(CommunityFeedPanel::LoadingStatus), 16, W::Text, TextAlignmentOptions::TopLeft);
@@ -369,6 +370,22 @@ engine::GameObject* BuildUpdateNotice(engine::Transform* root) {
     return panel->gameObject();
 }
 
+// Says, over the foot of every page, that a link could not be opened.
+void BuildLinkNotice(engine::Transform* root) {
+    RectTransform* holder = W::Rect(std::string(LinkNotice::ObjectName), root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 44},
+                                    {0, 0});
+    RectTransform* box = W::Rect("LinkNoticeBox", holder, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {}, {620, 34});
+    W::Paint(box, Color(0.62f, 0.22f, 0.20f, 0.96f), true);
+    engine::TMP_Text* text = W::Label(W::Fill("LinkNoticeText", box, {12, 0}, {-12, 0}), "", 13, W::Text,
+                                      TextAlignmentOptions::Center);
+    text->SetEnableWordWrapping(false);
+    text->SetOverflowMode(engine::TextOverflowModes::Ellipsis);
+    auto* notice = holder->gameObject()->AddComponent<LinkNotice>();
+    notice->Box = box->gameObject();
+    notice->Text = text;
+    box->gameObject()->SetActive(false);
+}
+
 engine::Slider* BuildLoadingRoot(engine::Transform* canvas, engine::GameObject*& loadingRoot) {
     RectTransform* root = W::Fill(Name(MenuObjectNames::LoadingRoot), canvas);
     W::Paint(root, Color(0.055f, 0.071f, 0.098f, 0.96f), true);
@@ -452,6 +469,7 @@ void BuildMainMenuScene() {
     tabs->TransitionOverlay = overlay->gameObject();
 
     BuildUpdateNotice(content);
+    BuildLinkNotice(content);
     BuildTabBar(*tabs, menu, content);
     // The loading overlay draws above everything.
     loadingRoot->transform()->SetAsLastSibling();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/math/Color.h"
 #include "shell/CommunityFeed.h"
 #include "shell/CommunityFeedConfig.h"
 #include "shell/CommunityFeedSelection.h"
@@ -45,7 +46,9 @@ public:
     static constexpr uint64_t MaxFeedBytes = 262144;
     static constexpr uint64_t MaxPictureBytes = 2097152;
     // A picture that declares more pixels along a side is refused before it is decoded.
-    static constexpr int MaxPictureSide = 512;
+    static constexpr int MaxPictureSide = 4096;
+    // Pictures are kept at most this many pixels along a side: a row shows them at 28 units.
+    static constexpr int KeptPictureSide = 96;
     static constexpr double ConnectTimeoutSeconds = 10.0;
     static constexpr double RequestTimeoutSeconds = 30.0;
     static constexpr float MinimumRefreshSeconds = 60.0f;
@@ -57,10 +60,11 @@ public:
     static constexpr std::string_view EmptyStatus = "Community \u00b7 no entries yet";
     static constexpr std::string_view PinnedTitle = "Community picks";
     static constexpr std::string_view PlainTitle = "From the community";
-    // {0} display name, {1} handle text, {2} score, {3} message.
-    static constexpr std::string_view RowFormat = "{0}{1}  \u00b7  {2}  \u00b7  {3}";
-    static constexpr std::string_view HandlePrefix = " (";
-    static constexpr std::string_view HandleSuffix = ")";
+    // {0} display name, {1} handle text, {2} score, {3} message: who on the first line, the
+    // message on a line of its own.
+    static constexpr std::string_view RowFormat = "{0}{1}  \u00b7  {2}\n{3}";
+    static constexpr std::string_view HandlePrefix = "  ";
+    static constexpr std::string_view HandleSuffix = "";
     static constexpr std::string_view PinnedMessagePrefix = "\u00bb ";
     static constexpr std::string_view FallbackMessage = "(no message)";
     static constexpr std::string_view RowHint = "Open";
@@ -69,6 +73,11 @@ public:
     static constexpr std::string_view RowNamePrefix = "FeedRow";
     static constexpr std::string_view HeaderName = "FeedHeader";
     static constexpr std::string_view BackdropName = "FeedBackdrop";
+    static constexpr std::string_view TooltipName = "FeedTooltip";
+    // The backdrop reaches this far beyond the panel on the left, right and top; its foot stops
+    // this far above the panel's (the panel's height ends with a gap under the last row).
+    static constexpr float BackdropMargin = 8;
+    static constexpr float BackdropFootTrim = 6;
     static constexpr std::string_view FeedLinkOpened = "feed_link_opened";
 
     static constexpr std::string_view ConfigWarningPrefix = "CommunityFeedPanel: the feed configuration is unreadable: ";
@@ -83,6 +92,8 @@ public:
     engine::Ref<engine::TMP_Text> StatusText;
     engine::Ref<engine::RectTransform> BackdropRect;
     engine::Ref<engine::GameObject> Backdrop;
+    // The whole text of the row under the pointer, shown under that row; created on first use.
+    engine::Ref<engine::GameObject> Tooltip;
     // The rows and the header of the current refresh, in creation order.
     std::vector<engine::Ref<engine::GameObject>> Rows;
     // Pictures by picture key (case ignored).
@@ -136,6 +147,14 @@ public:
     void ClearPictureCache();
     void EnsureBackdrop();
     void UpdateBackdropLayout();
+    // Shows text in the tooltip under the row; HideTooltip hides it when it belongs to that row.
+    void ShowTooltip(engine::RectTransform* row, const std::string& text);
+    void HideTooltip(engine::RectTransform* row);
+
+    // The picture square's colour while no picture is loaded: one of its own per picture key.
+    static engine::Color PlaceholderColor(std::string_view key);
+    // The first letter of the name, upper case where it has one; "?" for a blank name.
+    static std::string Initial(std::string_view displayName);
 
     static std::string BuildRowText(const CommunityFeedItem& item, bool pinned);
     static std::string EscapeMarkup(std::string_view text);
@@ -167,6 +186,7 @@ private:
     // Keys whose picture is being downloaded: later rows of the same person wait for it. Shared
     // with the downloads, which take their key out however they end.
     std::shared_ptr<std::set<std::string, KeyLess>> picturesInFlight_ = std::make_shared<std::set<std::string, KeyLess>>();
+    engine::Ref<engine::RectTransform> tooltipRow_;
     double connectTimeout_ = ConnectTimeoutSeconds;
     double requestTimeout_ = RequestTimeoutSeconds;
 };

@@ -1,5 +1,6 @@
 // The feed's panel side: the refresh loop, the rows, pictures, the backdrop and clicks.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -7,14 +8,18 @@
 #include "engine/net/DownloadHandlerTexture.h"
 #include "engine/net/WebAddressPolicy.h"
 #include "engine/net/WebRequestTexture.h"
+#include "engine/render/PixelOps.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TMP_FontAsset.h"
 #include "engine/ui/TMP_Text.h"
+#include "shell/LinkNotice.h"
 #include "shell/AnalyticsRelay.h"
 #include "shell/CommunityFeedPanel.h"
+#include "shell/CommunityFeedRowHover.h"
 #include "shell/WebLink.h"
 
 namespace mireholt {
@@ -293,8 +298,18 @@ engine::GameObject* CommunityFeedPanel::CreateRow(const CommunityFeedItem& item,
     engine::RectTransform* pictureRt = NewChild("Picture", rt);
     pictureRt->SetLayout({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {3, 0}, {28, 28});
     auto* picture = pictureRt->gameObject()->AddComponent<engine::Image>();
-    picture->SetColor(Color(1, 1, 1, 0.22f));
+    picture->SetColor(PlaceholderColor(PictureKey(item)));
     picture->SetRaycastTarget(false);
+    // Until a picture arrives the square shows the person's initial.
+    engine::RectTransform* initialRt = NewChild("Initial", pictureRt);
+    initialRt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    auto* initial = initialRt->gameObject()->AddComponent<engine::TMP_Text>();
+    initial->SetFont(font);
+    initial->SetText(Initial(item.displayName));
+    initial->SetFontSize(15);
+    initial->SetColor(Color(1, 1, 1, 0.95f));
+    initial->SetAlignment(engine::TextAlignmentOptions::Center);
+    initial->SetRaycastTarget(false);
 
     engine::RectTransform* labelRt = NewChild("Label", rt);
     labelRt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
@@ -302,10 +317,9 @@ engine::GameObject* CommunityFeedPanel::CreateRow(const CommunityFeedItem& item,
     labelRt->SetOffsetMax({-54, -2});
     auto* label = labelRt->gameObject()->AddComponent<engine::TMP_Text>();
     label->SetFont(font);
-    label->SetFontSize(14);
-    label->SetEnableAutoSizing(true);
-    label->SetFontSizeMin(10);
-    label->SetFontSizeMax(14);
+    // Two lines (who, then the message) at one size: shrinking to the longest line would leave
+    // short rows unreadably small; each line ends in an ellipsis instead, the tooltip has it all.
+    label->SetFontSize(13);
     label->SetColor(Color(1, 1, 1, 0.92f));
     label->SetAlignment(engine::TextAlignmentOptions::Left);
     label->SetEnableWordWrapping(false);
@@ -322,6 +336,10 @@ engine::GameObject* CommunityFeedPanel::CreateRow(const CommunityFeedItem& item,
     hint->SetColor(Color(0.78f, 0.84f, 0.94f, 0.78f));
     hint->SetAlignment(engine::TextAlignmentOptions::MidlineRight);
     hint->SetRaycastTarget(false);
+
+    auto* hover = rt->gameObject()->AddComponent<CommunityFeedRowHover>();
+    hover->Panel = self;
+    hover->FullText = label->text();
 
     if (!IsBlank(item.imageUrl))
         pictureDownloads_.push_back(StartCoroutine(FetchImage(picture, PictureKey(item), item.imageUrl)));
@@ -343,7 +361,30 @@ void CommunityFeedPanel::CreateSectionHeader(std::string_view text, float y,
     label->SetRaycastTarget(false);
 }
 
-// One picture: the cached one of its key, else a download of at most 2 MiB and 512 × 512
+namespace {
+// A loaded picture replaces the placeholder's colour and initial.
+void ShowPicture(engine::Image& target, const std::shared_ptr<engine::Sprite>& sprite) {
+    target.SetSprite(sprite);
+    target.SetColor(Color::white());
+    if (engine::Transform* initial = target.transform()->Find("Initial")) initial->gameObject()->SetActive(false);
+}
+
+// Large pictures are kept small: the row shows 28 units of them.
+std::shared_ptr<engine::Texture2D> Shrunk(std::shared_ptr<engine::Texture2D> texture, int side) {
+    const int w = texture->width(), h = texture->height();
+    if (w <= side && h <= side) return texture;
+    const float k = static_cast<float>(side) / static_cast<float>(std::max(w, h));
+    const int nw = std::max(1, static_cast<int>(static_cast<float>(w) * k)),
+              nh = std::max(1, static_cast<int>(static_cast<float>(h) * k));
+    std::vector<engine::Color32> pixels = engine::PixelOps::Resample(*texture, nw, nh);
+    std::shared_ptr<engine::Texture2D> small = engine::Texture2D::Create(nw, nh);
+    small->SetPixels32(pixels);
+    small->Apply();
+    return small;
+}
+} // namespace
+
+// One picture: the cached one of its key, else a download of at most 2 MiB and 4096 × 4096
 // pixels. Rows of a person whose picture is on its way wait for it; should a second download of
 // a key still finish, the first picture stays. Silent on failure.
 engine::IEnumerator CommunityFeedPanel::FetchImage(engine::Ref<engine::Image> target, std::string key,
@@ -353,18 +394,14 @@ engine::IEnumerator CommunityFeedPanel::FetchImage(engine::Ref<engine::Image> ta
     if (shared) {
         auto cached = PictureCache.find(key);
         if (cached != PictureCache.end() && cached->second) {
-            target->SetSprite(cached->second);
-            target->SetColor(Color::white());
+            ShowPicture(*target, cached->second);
             co_return;
         }
     }
     if (shared && picturesInFlight_->count(key)) {
         while (picturesInFlight_->count(key)) co_yield nullptr;
         auto cached = PictureCache.find(key);
-        if (cached != PictureCache.end() && cached->second && target) {
-            target->SetSprite(cached->second);
-            target->SetColor(Color::white());
-        }
+        if (cached != PictureCache.end() && cached->second && target) ShowPicture(*target, cached->second);
         co_return;
     }
     if (!IsFetchablePicture(address)) co_return;
@@ -392,6 +429,7 @@ engine::IEnumerator CommunityFeedPanel::FetchImage(engine::Ref<engine::Image> ta
         co_return;
     std::shared_ptr<engine::Texture2D> texture = engine::DownloadHandlerTexture::GetContent(*request);
     if (!texture) co_return;
+    texture = Shrunk(std::move(texture), KeptPictureSide);
     std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Create(
         texture, engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
         {0.5f, 0.5f}, 100.0f);
@@ -402,10 +440,7 @@ engine::IEnumerator CommunityFeedPanel::FetchImage(engine::Ref<engine::Image> ta
         else
             PictureCache[key] = sprite;
     }
-    if (target) {
-        target->SetSprite(sprite);
-        target->SetColor(Color::white());
-    }
+    if (target) ShowPicture(*target, sprite);
 }
 
 void CommunityFeedPanel::EnsureBackdrop() {
@@ -429,9 +464,72 @@ void CommunityFeedPanel::EnsureBackdrop() {
 void CommunityFeedPanel::UpdateBackdropLayout() {
     auto* rt = dynamic_cast<engine::RectTransform*>(transform());
     if (!rt || !BackdropRect) return;
-    BackdropRect->SetLayout(rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->anchoredPosition() + Vector2(0, -4),
-                            rt->sizeDelta() + Vector2(16, 12));
+    // Even margins around the title and the rows; the pivot says which way the panel grows.
+    const Vector2 pivot = rt->pivot();
+    const Vector2 shift((pivot.x * 2 - 1) * BackdropMargin,
+                        BackdropFootTrim + pivot.y * (BackdropMargin - BackdropFootTrim));
+    BackdropRect->SetLayout(rt->anchorMin(), rt->anchorMax(), pivot, rt->anchoredPosition() + shift,
+                            rt->sizeDelta() + Vector2(2 * BackdropMargin, BackdropMargin - BackdropFootTrim));
     BackdropRect->gameObject()->SetActive(gameObject()->activeInHierarchy());
+}
+
+void CommunityFeedPanel::ShowTooltip(engine::RectTransform* row, const std::string& text) {
+    if (!row || IsBlank(text)) return;
+    if (!Tooltip) {
+        engine::RectTransform* box = NewChild(std::string(TooltipName), transform());
+        auto* face = box->gameObject()->AddComponent<engine::Image>();
+        face->SetColor(Color(0.09f, 0.11f, 0.15f, 1));
+        face->SetRaycastTarget(false);
+        engine::RectTransform* textRt = NewChild("Text", box);
+        textRt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+        textRt->SetOffsetMin({10, 6});
+        textRt->SetOffsetMax({-10, -6});
+        auto* label = textRt->gameObject()->AddComponent<engine::TMP_Text>();
+        label->SetFont(StatusText ? StatusText->font() : engine::TMP_FontAsset::defaultFontAsset());
+        label->SetFontSize(13);
+        label->SetColor(Color(1, 1, 1, 0.96f));
+        label->SetAlignment(engine::TextAlignmentOptions::TopLeft);
+        label->SetEnableWordWrapping(true);
+        label->SetRaycastTarget(false);
+        Tooltip = box->gameObject();
+    }
+    auto* box = static_cast<engine::RectTransform*>(Tooltip->transform());
+    auto* label = box->Find("Text")->gameObject()->GetComponent<engine::TMP_Text>();
+    label->SetText(text);
+    const float textHeight = label->GetPreferredValues(text, PanelWidth - 20, -1).y;
+    const float rowBottom = -row->anchoredPosition().y + row->sizeDelta().y;
+    box->SetLayout({0, 1}, {1, 1}, {0.5f, 1}, {0, -(rowBottom + 2)}, {0, textHeight + 12});
+    box->SetAsLastSibling();
+    Tooltip->SetActive(true);
+    tooltipRow_ = row;
+}
+
+void CommunityFeedPanel::HideTooltip(engine::RectTransform* row) {
+    if (!Tooltip || (row && tooltipRow_.get() != row)) return;
+    Tooltip->SetActive(false);
+    tooltipRow_ = engine::Ref<engine::RectTransform>();
+}
+
+engine::Color CommunityFeedPanel::PlaceholderColor(std::string_view key) {
+    // FNV-1a spreads similar keys over the colour wheel; muted so the initial stays readable.
+    uint32_t h = 2166136261u;
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    const float hue = static_cast<float>(h % 360u) / 60.0f, v = 0.58f, chroma = v * 0.42f;
+    const float x = chroma * (1 - std::abs(std::fmod(hue, 2.0f) - 1)), m = v - chroma;
+    const int sector = static_cast<int>(hue);
+    const float r[] = {chroma, x, 0, 0, x, chroma}, g[] = {x, chroma, chroma, x, 0, 0}, b[] = {0, 0, x, chroma, chroma, x};
+    return Color(r[sector] + m, g[sector] + m, b[sector] + m, 1);
+}
+
+std::string CommunityFeedPanel::Initial(std::string_view displayName) {
+    for (char32_t c : DecodeUtf8(displayName)) {
+        if (c == ' ' || c == '\t' || c == '@') continue;
+        if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+        std::string out;
+        AppendUtf8(out, c);
+        return out;
+    }
+    return "?";
 }
 
 void CommunityFeedPanel::ClearRows() {
@@ -442,13 +540,14 @@ void CommunityFeedPanel::ClearRows() {
     for (const auto& row : Rows)
         if (row) engine::Object::Destroy(row.get());
     Rows.clear();
+    HideTooltip(nullptr);
 }
 
 void CommunityFeedPanel::ClearPictureCache() { PictureCache.clear(); }
 
 void CommunityFeedPanel::OpenLink(const std::string& link) {
     if (!IsAllowedLink(link)) return;
-    engine::Application::OpenURL(link);
+    LinkNotice::Open(link);
     AnalyticsRelay::TrackEvent(FeedLinkOpened);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Button.h"
 #include "shell/AnalyticsRelay.h"
+#include "shell/LinkNotice.h"
 
 namespace mireholt {
 
@@ -22,7 +23,7 @@ void LinksPanel::Start() {
 }
 
 void LinksPanel::Open(std::string_view link, std::string_view event) {
-    engine::Application::OpenURL(std::string(link));
+    LinkNotice::Open(link);
     AnalyticsRelay::TrackEvent(event);
 }
 
@@ -35,12 +36,12 @@ void LinksPanel::OpenLink5() { Open(Link5, OtherLinkOpenedEvent); }
 void LinksPanel::OpenStorePage() {
     switch (engine::Application::platform()) {
     case engine::RuntimePlatform::Android:
-        engine::Application::OpenURL(std::string(AndroidStoreLink));
+        LinkNotice::Open(AndroidStoreLink);
         break;
     case engine::RuntimePlatform::IPhonePlayer:
         break;
     default:
-        engine::Application::OpenURL(std::string(DesktopStoreLink));
+        LinkNotice::Open(DesktopStoreLink);
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "shell/MenuObjectNames.h"
 #include "shell/SavesTabHooks.h"
 #include "shell/SteamSession.h"
+#include "shell/LinkNotice.h"
 
 namespace mireholt {
 namespace {
@@ -127,8 +128,8 @@ engine::IEnumerator MainMenuTabs::SwitchPanel(engine::Ref<engine::GameObject> pa
         if (SavesTabHooks* browser = FindSaveBrowser()) browser->OnSavesTabShown();
 }
 
-void MainMenuTabs::OnFirstLinkButton() { engine::Application::OpenURL(std::string(FirstLinkAddress)); }
-void MainMenuTabs::OnSecondLinkButton() { engine::Application::OpenURL(std::string(SecondLinkAddress)); }
+void MainMenuTabs::OnFirstLinkButton() { LinkNotice::Open(FirstLinkAddress); }
+void MainMenuTabs::OnSecondLinkButton() { LinkNotice::Open(SecondLinkAddress); }
 void MainMenuTabs::OnQuitButton() { engine::Application::Quit(); }
 
 engine::GameObject* MainMenuTabs::FindSceneObject(std::string_view name) {

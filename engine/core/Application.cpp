@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/MainThread.h"
 
 extern char** environ;
 
@@ -99,7 +101,40 @@ const std::string& Application::prefsPath() {
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { Opener() = std::move(opener); }
 
-bool Application::OpenURL(const std::string& url) {
+namespace {
+struct Launch {
+    pid_t pid;
+    std::function<void()> onFailed;
+};
+std::vector<Launch>& Launches() {
+    static std::vector<Launch> l;
+    return l;
+}
+
+// Once a frame while launchers run: each is reaped when it ends, and one that ended with an
+// error is reported. A launcher that keeps running (a browser in the foreground) succeeded.
+void PollLaunches() {
+    std::vector<Launch>& launches = Launches();
+    std::vector<std::function<void()>> failed;
+    for (auto it = launches.begin(); it != launches.end();) {
+        int status = 0;
+        const pid_t r = waitpid(it->pid, &status, WNOHANG);
+        if (r == 0) {
+            ++it;
+            continue;
+        }
+        if (r < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            Debug::LogWarning("The browser could not be started (the launcher reported an error)");
+            if (it->onFailed) failed.push_back(std::move(it->onFailed));
+        }
+        it = launches.erase(it);
+    }
+    if (!launches.empty()) MainThread::Post(PollLaunches);
+    for (auto& f : failed) f();
+}
+} // namespace
+
+bool Application::OpenURL(const std::string& url, std::function<void()> onLaunchFailed) {
     if (!IsWebAddress(url)) {
         Debug::LogWarning("Only http and https addresses are opened");
         return false;
@@ -112,9 +147,8 @@ bool Application::OpenURL(const std::string& url) {
         Debug::LogWarning("The browser could not be started (xdg-open is missing)");
         return false;
     }
-    // Reap it without waiting: xdg-open returns quickly; a zombie would linger otherwise.
-    int status;
-    waitpid(pid, &status, WNOHANG);
+    Launches().push_back({pid, std::move(onLaunchFailed)});
+    MainThread::Post(PollLaunches);
     return true;
 }
 

@@ -30,7 +30,9 @@ public:
     static void ConfigurePaths(const std::string& dataDir, const std::string& contentDir = "");
 
     // Opens an http or https address in the user's browser (xdg-open, no shell). Others are refused.
-    static bool OpenURL(const std::string& url);
+    // False when the address is refused or no launcher could be started. A launcher that starts
+    // and then fails (it found no browser) is told later: onLaunchFailed runs on the main thread.
+    static bool OpenURL(const std::string& url, std::function<void()> onLaunchFailed = {});
     // Tests replace the opener; it receives the address as the one argument.
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/AxisEventData.h"
 #include "engine/ui/CanvasGroup.h"
@@ -67,6 +68,10 @@ void Selectable::SetTransition(Transition t) {
     if (t == transition_) return;
     transition_ = t;
     OnSetProperty();
+}
+
+void Selectable::OnSetProperty() {
+    DoStateTransition(currentSelectionState(), Time::frameCount() == enabledFrame_);
 }
 
 void Selectable::SetColors(const ColorBlock& c) {
@@ -243,6 +248,7 @@ void Selectable::OnEnable() {
     groupsAllowInteraction_ = CanvasGroup::AllowsInteraction(gameObject());
     if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject()) hasSelection_ = true;
     isPointerDown_ = false;
+    enabledFrame_ = Time::frameCount();
     DoStateTransition(currentSelectionState(), true);
 }
 

@@ -92,7 +92,10 @@ protected:
     void Navigate(AxisEventData& eventData, Selectable* target);
 
 private:
-    void OnSetProperty() { DoStateTransition(currentSelectionState(), false); }
+    // Set up in the frame it was enabled in, a selectable has not been shown yet: its tint starts
+    // at the new state instead of fading in from the one it was created with.
+    void OnSetProperty();
+    long long enabledFrame_ = -1;
     bool interactable_ = true;
     Ref<Graphic> targetGraphic_;
     Transition transition_ = Transition::ColorTint;

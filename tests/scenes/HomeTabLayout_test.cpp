@@ -55,7 +55,7 @@ TEST(HomeTabLayout, WideViewsKeepThePartsWhereTheyWereBuilt) {
             EXPECT_TRUE(plan.shortcuts[static_cast<size_t>(i)].Equals({28, 128 + 40.0f * static_cast<float>(i), 200, 34})) << i;
         EXPECT_TRUE(plan.tip.Equals({28, 292, 400, 20}));
         EXPECT_NEAR(plan.card.xMax(), width - 32, kEps);
-        EXPECT_TRUE(plan.card.Equals({plan.card.x, 24, 346, 298}));
+        EXPECT_TRUE(plan.card.Equals({plan.card.x, 24, 346, 288}));
         // Along the foot: the version line 14 above the bottom edge, the switches 11.
         const float foot[L::FootCount][4] = {{28, 404, 100, 18}, {150, 401, 230, 24}, {388, 401, 130, 24}};
         for (size_t i = 0; i < plan.foot.size(); ++i)

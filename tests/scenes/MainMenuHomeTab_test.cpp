@@ -10,6 +10,8 @@
 #include "MainMenuFixture.h"
 #include "engine/ui/Toggle.h"
 #include "scenes/HomeTabFitter.h"
+#include "shell/AppSettings.h"
+#include "shell/LinkNotice.h"
 #include "shell/MainMenuTabs.h"
 
 namespace mireholt {
@@ -154,6 +156,42 @@ TEST_F(MainMenuHomeTab, FollowsTheWindowNarrowerAndBackToItsBuiltPlaces) {
     EXPECT_FALSE(Active("HomeScrollbar"));
     for (size_t i = 0; i < kParts.size(); ++i)
         EXPECT_TRUE(ScreenRect(kParts[i].name).Equals(built[i])) << kParts[i].name << " is where it was built";
+}
+
+TEST_F(MainMenuHomeTab, AFeedRowShowsItsWholeTextUnderThePointer) {
+    Open(1280, 720);
+    EXPECT_FALSE(Active("FeedTooltip"));
+    const ScreenBox row = ScreenRect("FeedRow2");
+    MoveTo(row.center().x, row.center().y);
+    Frame(2);
+    ASSERT_TRUE(Active("FeedTooltip"));
+    const std::string full = Object("FeedRow2")->transform()->Find("Label")->gameObject()->GetComponent<engine::TMP_Text>()->text();
+    EXPECT_EQ(Object("FeedTooltip")->GetComponentInChildren<engine::TMP_Text>()->text(), full);
+    EXPECT_NE(full.find('\n'), std::string::npos) << "the message has a line of its own";
+    const ScreenBox tip = ScreenRect("FeedTooltip");
+    EXPECT_LE(tip.yMax(), row.yMin() + 0.5f) << "under the row (rects grow upwards), clear of it";
+    MoveTo(5, 5);
+    Frame(2);
+    EXPECT_FALSE(Active("FeedTooltip"));
+}
+
+TEST_F(MainMenuHomeTab, ALinkWithNoBrowserSaysSoOnScreen) {
+    Open(1280, 720);
+    engine::Application::SetUrlOpener([](const std::string&) { return false; });
+    EXPECT_FALSE(Active("LinkNoticeBox"));
+    ClickObject("FeedRow2");
+    ASSERT_TRUE(Active("LinkNoticeBox"));
+    const std::string shown = Object("LinkNoticeText")->GetComponent<engine::TMP_Text>()->text();
+    EXPECT_NE(shown.find("https://community.example.com/"), std::string::npos) << shown;
+    Wait(LinkNotice::ShowSeconds + 0.1);
+    EXPECT_FALSE(Active("LinkNoticeBox")) << "it goes by itself";
+    AppSettings::SetPrivacyMode(true);
+    ClickObject("SecondLinkButton");
+    AppSettings::SetPrivacyMode(false);
+    ASSERT_TRUE(Active("LinkNoticeBox"));
+    EXPECT_EQ(Object("LinkNoticeText")->GetComponent<engine::TMP_Text>()->text(), LinkNotice::PrivateFailed)
+        << "privacy mode keeps the address off the screen";
+    engine::Application::SetUrlOpener(nullptr);
 }
 
 TEST_F(MainMenuHomeTab, HidingTheFeedClosesItsGapInOneColumn) {

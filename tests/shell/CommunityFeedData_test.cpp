@@ -161,7 +161,7 @@ TEST(FeedTexts, HandlesAreNormalisedForMatchingOnly) {
     item.displayName = "Fen <b>";
     item.message = "hi";
     item.score = 12;
-    EXPECT_EQ(Panel::BuildRowText(item, false), "Fen \u2039b\u203a (@Fen)  \u00b7  12  \u00b7  hi");
+    EXPECT_EQ(Panel::BuildRowText(item, false), "Fen \u2039b\u203a  @Fen  \u00b7  12\nhi");
 }
 
 TEST(FeedTexts, APinnedRowShowsItsPinnedMessage) {
@@ -169,10 +169,10 @@ TEST(FeedTexts, APinnedRowShowsItsPinnedMessage) {
     item.displayName = "M";
     item.message = "plain";
     item.pinnedMessage = "pinned";
-    EXPECT_EQ(Panel::BuildRowText(item, true), "M  \u00b7  0  \u00b7  \u00bb pinned");
-    EXPECT_EQ(Panel::BuildRowText(item, false), "M  \u00b7  0  \u00b7  plain");
+    EXPECT_EQ(Panel::BuildRowText(item, true), "M  \u00b7  0\n\u00bb pinned");
+    EXPECT_EQ(Panel::BuildRowText(item, false), "M  \u00b7  0\nplain");
     item.message = "\xf0\x9f\x98\x80 \xe2\x9c\xa8\xef\xb8\x8f";  // an emoji and a sparkle with its selector
-    EXPECT_EQ(Panel::BuildRowText(item, false), "M  \u00b7  0  \u00b7  (no message)");
+    EXPECT_EQ(Panel::BuildRowText(item, false), "M  \u00b7  0\n(no message)");
 }
 
 struct SanitizeCase {

@@ -36,8 +36,25 @@ std::string Png(int side) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A PNG whose header says it is side × side pixels, with the 8 × 8 picture's data behind it: a
+// decoder that trusted it would have to make room for all of them.
+std::string PngClaiming(int side) {
+    std::string png = Png(8);
+    for (int i = 0; i < 2; ++i)
+        for (int b = 0; b < 4; ++b) png[static_cast<size_t>(16 + 4 * i + b)] = static_cast<char>((side >> (24 - 8 * b)) & 0xFF);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= static_cast<unsigned char>(png[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int b = 0; b < 4; ++b) png[static_cast<size_t>(29 + b)] = static_cast<char>((crc >> (24 - 8 * b)) & 0xFF);
+    return png;
+}
+
 // A panel on a menu page whose configuration points at a loopback server. Pictures: /a.png
-// (8 × 8), /wide.png (600 × 600), /heavy.png (over 2 MiB), /slow.png (never answers).
+// (8 × 8), /wide.png (600 × 600), /huge.png (says 5000 × 5000), /heavy.png (over 2 MiB),
+// /slow.png (never answers).
 class CommunityFeedPanelRows : public ShellFixture {
 protected:
     void SetUp() override {
@@ -53,6 +70,9 @@ protected:
             res.set_content(Png(8), "image/png");
         });
         s.Get("/wide.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(Png(600), "image/png"); });
+        s.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(PngClaiming(5000), "image/png");
+        });
         s.Get("/heavy.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(Panel::MaxPictureBytes + 1, 'x'), "image/png");
         });
@@ -148,23 +168,28 @@ TEST_F(CommunityFeedPanelRows, RowsStackUnderTheTitleWithOnePicturePerPerson) {
         EXPECT_EQ(Picture(panel->Rows[i])->color(), engine::Color::white());
     }
     EXPECT_EQ(Picture(panel->Rows[0])->sprite(), Picture(panel->Rows[1])->sprite());
-    for (size_t i : {3u, 4u}) {
-        EXPECT_FALSE(Picture(panel->Rows[i])->sprite()) << "refused pictures leave the placeholder";
-        EXPECT_EQ(Picture(panel->Rows[i])->color().a, 0.22f);
-    }
+    EXPECT_FALSE(Picture(panel->Rows[0])->transform()->Find("Initial")->gameObject()->activeSelf())
+        << "a picture takes the initial's place";
+    ASSERT_TRUE(Picture(panel->Rows[3])->sprite()) << "a common 600 px picture is shown";
+    EXPECT_EQ(Picture(panel->Rows[3])->sprite()->texture()->width(), Panel::KeptPictureSide) << "and kept small";
+    EXPECT_FALSE(Picture(panel->Rows[4])->sprite()) << "refused pictures leave the placeholder";
+    EXPECT_EQ(Picture(panel->Rows[4])->color(), Panel::PlaceholderColor("h"));
+    auto* initial = Picture(panel->Rows[4])->transform()->Find("Initial")->gameObject();
+    EXPECT_TRUE(initial->activeSelf());
+    EXPECT_EQ(initial->GetComponent<engine::TMP_Text>()->text(), "H");
     ASSERT_TRUE(panel->Backdrop);
     EXPECT_EQ(panel->Backdrop->transform()->GetSiblingIndex() + 1, panel->transform()->GetSiblingIndex());
-    EXPECT_EQ(RectOf(panel->Backdrop)->sizeDelta(), engine::Vector2(346, 258));
+    EXPECT_EQ(RectOf(panel->Backdrop)->sizeDelta(), engine::Vector2(346, 248));
 }
 
 TEST_F(CommunityFeedPanelRows, ABlankPictureKeySharesNothing) {
     const std::string base = server_->Url("");
-    feed_ = R"({"items": [)" + Entry("", "", base + "/a.png", false, 9) + "," + Entry("", "", base + "/wide.png", false, 8) +
+    feed_ = R"({"items": [)" + Entry("", "", base + "/a.png", false, 9) + "," + Entry("", "", base + "/huge.png", false, 8) +
             "]}";
     Panel* panel = MakePanel();
     ASSERT_TRUE(StepUntil([&] { return panel->Rows.size() == 2 && panel->pictureDownloadCount() == 0; }));
     EXPECT_TRUE(Picture(panel->Rows[0])->sprite());
-    EXPECT_FALSE(Picture(panel->Rows[1])->sprite()) << "no picture of the other row";
+    EXPECT_FALSE(Picture(panel->Rows[1])->sprite()) << "no picture of the other row: its header claims too many pixels";
     EXPECT_TRUE(panel->PictureCache.empty());
 }
 

@@ -222,6 +222,26 @@ TEST_F(WidgetsTest, TheTintMultipliesTheGraphicsColourWithoutChangingIt) {
     EXPECT_NEAR(p.g, 0, 1);
 }
 
+TEST_F(WidgetsTest, ATintSetUpWithTheButtonShowsFromItsFirstFrameLaterOnesFade) {
+    Queue(InputEvent::MouseMove({500, 400}));  // off the button: it stays in its normal state
+    Frame();
+    Button* button = MakeButton("Fresh", 0, 0);
+    ColorBlock colors = button->colors();
+    colors.normalColor = Color(0.2f, 0.2f, 0.2f, 1);
+    colors.fadeDuration = 0.1f;
+    button->SetColors(colors);
+    Frame();
+    EXPECT_NEAR(player().backend().CaptureScreen()->GetPixel32(50, 20).r, 51, 1) << "no white first frame";
+    colors.normalColor = Color(0.6f, 0.6f, 0.6f, 1);
+    button->SetColors(colors);
+    Frame();
+    const int fading = player().backend().CaptureScreen()->GetPixel32(50, 20).r;
+    EXPECT_GT(fading, 52);
+    EXPECT_LT(fading, 152) << "a change on a shown button fades";
+    Frame(10);
+    EXPECT_NEAR(player().backend().CaptureScreen()->GetPixel32(50, 20).r, 153, 1);
+}
+
 // Reads a field's focus from Update and activates it on a chosen frame.
 class FocusProbe : public MonoBehaviour {
 public:
