@@ -9,6 +9,8 @@ find_package(CURL REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+# Unicode character classes (slot names keep letters and decimal digits by general category).
+pkg_check_modules(ICU_UC REQUIRED IMPORTED_TARGET icu-uc)
 find_package(GTest REQUIRED)
 if(MIREHOLT_BENCH)
   find_package(benchmark REQUIRED)

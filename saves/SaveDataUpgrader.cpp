@@ -45,9 +45,9 @@ void SaveDataUpgrader::FixHalfScale(SaveData& document) {
         ++off;
         if (IsOnBoard(p->X * 0.5f, p->Y * 0.5f)) ++onWhenHalved;
     }
-    // A genuinely doubled layout has most of its pieces off the board; a stray piece or two
-    // must never move everything else.
-    if (off < 2 || off * 2 < records || onWhenHalved != off) return;
+    // Pieces of a doubled layout near the centre stay on the board, so any number of them may;
+    // one piece that halving would not bring back means the layout is not doubled.
+    if (off == 0 || onWhenHalved != off) return;
     for (auto& p : *document.PlacedObjects) {
         if (!p) continue;
         p->X *= 0.5f;

@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <unicode/uchar.h>
+
 namespace mireholt {
 namespace {
 
@@ -87,9 +89,17 @@ size_t UnicodeText::Length(std::string_view text) {
 
 bool UnicodeText::IsLetterOrDigit(char32_t cp) {
     if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9');
-    if (cp == kInvalid || IsControl(cp) || IsWhiteSpace(cp)) return false;
-    if (locale_t tables = Utf8Tables()) return iswalnum_l(static_cast<wint_t>(cp), tables) != 0;
-    return cp >= 0xC0;  // without tables: keep the non-ASCII text, drop Latin-1 signs
+    if (cp == kInvalid || cp > 0x10FFFF) return false;
+    // By general category: the C library's alphanumeric class also takes letter numbers (Ⅻ, 〇).
+    switch (u_charType(static_cast<UChar32>(cp))) {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_DECIMAL_DIGIT_NUMBER: return true;
+    default: return false;
+    }
 }
 
 bool UnicodeText::IsWhiteSpace(char32_t cp) {

@@ -37,6 +37,13 @@ TEST(SaveFileNamesSanitize, Table) {
         {"  inner   spaces  ", "inner   spaces"},
         {"- leading", "leading"},
         {"Map\u00A0Two", "MapTwo"},
+        // By general category: letters and decimal digits stay; letter numbers (Nl), other
+        // numbers (No) and combining marks (Mn) go.
+        {"Map \u216B", "Map"},
+        {"\u3007\u3007 Town", "Town"},
+        {"x\u00B2 \u00BD", "x"},
+        {"Cafe\u0301", "Cafe"},
+        {"Level \u0663", "Level \u0663"},
     };
     for (const Case& c : cases) EXPECT_EQ(SaveFileNames::Sanitize(c.text), c.expected) << c.text;
 }
