@@ -13,6 +13,15 @@
 namespace mireholt {
 
 SaveCodec::Bytes SaveCodec::Encode(const SaveData& document, int64_t maxLength) {
+    // A document the reader would refuse is never written in place of a slot.
+    size_t records = 0;
+    if (document.PlacedObjects) records += document.PlacedObjects->size();
+    if (document.CustomImages) records += document.CustomImages->size();
+    if (document.HotbarEntries) records += document.HotbarEntries->size();
+    if (records > save_format::kMaxDocumentRecords)
+        throw SaveFileError(SaveFileError::Kind::TooLarge,
+                            std::string(save_messages::kTooLarge) + " (" + std::to_string(records) +
+                                " records, at most " + std::to_string(save_format::kMaxDocumentRecords) + ")");
     std::string text = SaveDocumentJson::Write(document, save_format::kDocumentVersion);
     Bytes sealed = SaveEnvelope::Encrypt({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     if (static_cast<int64_t>(sealed.size()) > maxLength)

@@ -15,8 +15,9 @@ public:
     using Bytes = std::vector<uint8_t>;
 
     // The document (not normalised here) as version-3 compact JSON, UTF-8, sealed. Throws
-    // SaveFileError (TooLarge) when the sealed bytes are longer than maxLength; a result of
-    // exactly maxLength is returned. Touches no file.
+    // SaveFileError (TooLarge) when the sealed bytes are longer than maxLength or the document
+    // holds more than save_format::kMaxDocumentRecords records; a result of exactly maxLength
+    // is returned. Touches no file.
     static Bytes Encode(const SaveData& document, int64_t maxLength);
 
     // The normalised document of sealed bytes, or false (document none). Each plaintext the

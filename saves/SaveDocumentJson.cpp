@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/io/JsonUtility.h"
+#include "saves/SaveFormat.h"
 #include "saves/UnicodeText.h"
 
 namespace mireholt {
@@ -314,7 +315,7 @@ public:
         Frame& parent = stack_.back();
         if (IsList(parent.ctx)) {
             Push(AppendRecord(parent.ctx));
-            return true;
+            return !tooMany_;
         }
         if (parent.ctx == Ctx::ByteArray) {
             bytes_.push_back(0);
@@ -337,7 +338,7 @@ public:
         if (IsList(parent.ctx)) {
             AppendRecord(parent.ctx);  // an array is no record: a default one stands in
             Push(Ctx::Skip);
-            return true;
+            return !tooMany_;
         }
         if (parent.ctx == Ctx::ByteArray) {
             bytes_.push_back(0);
@@ -405,8 +406,13 @@ private:
         return Ctx::Skip;
     }
 
-    // A new default record at the end of the list being read; the frame that fills it.
+    // A new default record at the end of the list being read; the frame that fills it. One
+    // record too many is not built: tooMany_ ends the reading.
     Ctx AppendRecord(Ctx list) {
+        if (++records_ > save_format::kMaxDocumentRecords) {
+            tooMany_ = true;
+            return Ctx::Skip;
+        }
         SaveData& d = *out_.data;
         switch (list) {
         case Ctx::CustomImageList:
@@ -444,7 +450,10 @@ private:
         case Ctx::ByteArray: bytes_.push_back(0); break;
         case Ctx::CustomImageList:
         case Ctx::PlacedList:
-        case Ctx::HotbarList: AppendRecord(f.ctx); break;
+        case Ctx::HotbarList:
+            AppendRecord(f.ctx);
+            if (tooMany_) return false;
+            break;
         case Ctx::CustomImage:
             if (text && f.field == Field::Name) customImage_->Name = std::move(*text);
             break;
@@ -479,7 +488,10 @@ private:
         }
         case Ctx::CustomImageList:
         case Ctx::PlacedList:
-        case Ctx::HotbarList: AppendRecord(f.ctx); break;
+        case Ctx::HotbarList:
+            AppendRecord(f.ctx);
+            if (tooMany_) return false;
+            break;
         case Ctx::CustomImage:
             if (f.field == Field::Category) ReadInteger(n, customImage_->Category);
             break;
@@ -508,6 +520,8 @@ private:
     CustomImageEntry* customImage_ = nullptr;
     PlacedObjectData* placed_ = nullptr;
     HotbarEntry* hotbar_ = nullptr;
+    size_t records_ = 0;
+    bool tooMany_ = false;
     bool rootSeen_ = false;
 };
 
@@ -552,6 +566,7 @@ private:
         list.emplace();
         if (Lit("]")) return true;
         do {
+            if (++records_ > save_format::kMaxDocumentRecords) return false;
             auto element = std::make_shared<T>();
             if (!record(*element)) return false;
             list->push_back(std::move(element));
@@ -724,6 +739,7 @@ private:
     const char* p_;
     const char* end_;
     SaveFileJson& out_;
+    size_t records_ = 0;
 };
 
 } // namespace

@@ -18,7 +18,8 @@ namespace mireholt {
 // normalisation completes them); integers take only whole numbers that fit; positions take
 // only finite numbers within float range; an array element of the wrong kind becomes a
 // default element. The text is refused when it is not UTF-8 JSON, its root is not an
-// object, or it nests deeper than JsonUtility::kMaxDepth.
+// object, it nests deeper than JsonUtility::kMaxDepth, or its lists hold more than
+// save_format::kMaxDocumentRecords records together (refused on reaching the one too many).
 class SaveDocumentJson {
 public:
     // {"version":version,"data":{...}}. Absent lists and arrays are written as empty arrays and

@@ -48,6 +48,11 @@ inline constexpr size_t kMacSize = 32;
 // The largest slot file that is written or read (32 MiB).
 inline constexpr int64_t kMaxSaveFileBytes = 33'554'432;
 
+// The most records (pieces, custom images and hotbar entries together) a document holds: the
+// board holds a few tens of thousands at most, so more is no layout, and is refused before it
+// is built.
+inline constexpr size_t kMaxDocumentRecords = 100'000;
+
 // The text form: the root record's version.
 inline constexpr int32_t kDocumentVersion = 3;
 

@@ -10,6 +10,7 @@
 #include "engine/io/XmlDocument.h"
 #include "saves/SaveCodec.h"
 #include "saves/SaveDataUpgrader.h"
+#include "saves/SaveFileError.h"
 #include "saves/SaveFileNames.h"
 #include "saves/SaveFileSystem.h"
 #include "saves/SaveFormat.h"
@@ -74,15 +75,31 @@ std::shared_ptr<LegacyPlacedObject> ReadLegacyObject(const engine::XmlElement& i
     return record;
 }
 
-// Writes the winner of a load as the slot file. A readable slot file that it replaces is kept
-// as a backup first, so a stray file can never silently take the place of a good slot.
+// A slot file that does not read is moved, as it stands, into the backup folder under a backup
+// name of this second; a repair tool or a later version may still get something out of it.
+// Throws SaveFileError when it cannot be kept, so that nothing is written over it.
+void KeepUnreadable(const std::string& name, const std::string& main) {
+    std::string target = SlotStore::BackupPathNow(name);
+    SaveFileSystem::CreateFolders(SavePaths::BackupFolder());
+    if (!SaveFileSystem::Move(main, target, false))
+        throw SaveFileError(SaveFileError::Kind::WriteFailed,
+                            "cannot keep the unreadable slot file " + main + " as a backup");
+    engine::Debug::LogWarning("Save slots: the unreadable file of slot '" + name + "' was kept as the backup " +
+                              std::string(SaveFileSystem::FileName(target)));
+    SlotStore::PruneBackups(name, target);
+}
+
+// Writes the winner of a load as the slot file. The slot file that it replaces is kept as a
+// backup first, readable or not, so a stray file can never silently take the place of a slot.
 void Adopt(const std::string& name, SaveData& document, const std::string& source, bool deleteSource) {
     std::string main = SavePaths::SlotFilePath(name);
     SlotLoader::Bytes current;
     std::shared_ptr<SaveData> readable;
-    if (SaveFileSystem::IsFile(main) && SlotLoader::ReadFileLimited(main, current) &&
-        SaveCodec::TryDecode(current, readable)) {
-        SlotStore::MakeBackup(name, current);
+    if (SaveFileSystem::IsFile(main)) {
+        if (SlotLoader::ReadFileLimited(main, current) && SaveCodec::TryDecode(current, readable))
+            SlotStore::MakeBackup(name, current);
+        else
+            KeepUnreadable(name, main);
     }
     SlotStore::Write(name, document);
     if (deleteSource && !SlotOperations::TryDeleteFile(source))
@@ -241,6 +258,10 @@ bool SlotLoader::ParseLegacyXml(std::span<const uint8_t> bytes, LegacySaveFile& 
         if (!root) return false;
         engine::XmlElement list = root.Child(fmt::kLegacyListElement);
         if (!list) return true;  // a document without pieces
+        // Counted before any record is built, as in the current form.
+        size_t count = 0;
+        for (pugi::xml_node node = list.node().first_child(); node; node = node.next_sibling())
+            if (node.type() == pugi::node_element && ++count > fmt::kMaxDocumentRecords) return false;
         for (const engine::XmlElement& item : list.Children()) {
             if (IsNil(item)) legacy.Objects->push_back(nullptr);
             else legacy.Objects->push_back(ReadLegacyObject(item));

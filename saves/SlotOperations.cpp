@@ -46,10 +46,27 @@ std::string BackupSuffix(std::string_view fileName, std::string_view name) {
     return hasStamp ? std::string(stem.substr(stem.size() - fmt::kBackupTimeLength - 1)) : std::string();
 }
 
+// The files of path's folder whose names equal path's ignoring case (MAP.mhsave beside
+// Map.mhsave), path itself included when it exists: the listing counts them all as one slot's.
+std::vector<std::string> CaseVariantsOf(const std::string& path) {
+    std::string folder(SaveFileSystem::FolderPart(path));
+    std::string folded = UnicodeText::Fold(SaveFileSystem::FileName(path));
+    std::vector<std::string> variants;
+    try {
+        for (const std::string& file : SaveFileSystem::ListFiles(folder))
+            if (UnicodeText::Fold(file) == folded) variants.push_back(Join(folder, file));
+    } catch (const std::exception&) {
+        variants.push_back(path);  // an unlistable folder: at least the file by its own name
+    }
+    return variants;
+}
+
 // Deletes the slot's files in every place and, when asked, its backups; whether any went.
 bool DeleteSlotFiles(const std::string& name, bool withBackups) {
     bool deleted = false;
-    for (const std::string& path : SlotOperations::AllSlotFiles(name)) deleted = SlotOperations::TryDeleteFile(path) || deleted;
+    for (const std::string& path : SlotOperations::AllSlotFiles(name))
+        for (const std::string& variant : CaseVariantsOf(path))
+            deleted = SlotOperations::TryDeleteFile(variant) || deleted;
     if (withBackups) {
         try {
             std::string folder = SavePaths::BackupFolder();
@@ -164,18 +181,18 @@ bool SlotOperations::RestoreBackup(const std::string& slotName, const std::strin
     std::string main = SavePaths::SlotFilePath(slotName);
     SlotLoader::Bytes current;
     std::shared_ptr<SaveData> readable;
+    std::string keep;
     if (SaveFileSystem::IsFile(main) && SlotLoader::ReadFileLimited(main, current) && SaveCodec::TryDecode(current, readable)) {
-        std::string keep = SlotStore::BackupPathNow(slotName);
         // A backup of this very second would take the restored backup's name; it was made from
         // the same content a moment ago.
-        if (UnicodeText::EqualsIgnoreCase(keep, path))
+        if (UnicodeText::EqualsIgnoreCase(SlotStore::BackupPathNow(slotName), path))
             engine::Debug::LogWarning("Save backups: the current content of '" + slotName +
                                       "' was backed up this second already");
         else
-            SlotStore::WriteBackupFile(slotName, current);
+            keep = SlotStore::WriteBackupFile(slotName, current);
     }
     SlotStore::Write(slotName, *document);
-    SlotStore::PruneBackups(slotName);
+    SlotStore::PruneBackups(slotName, keep);
     return true;
 }
 

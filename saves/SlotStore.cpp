@@ -92,11 +92,11 @@ std::string SlotStore::WriteBackupFile(const std::string& name, std::span<const 
 
 std::string SlotStore::MakeBackup(const std::string& name, std::span<const uint8_t> sealed) {
     std::string path = WriteBackupFile(name, sealed);
-    PruneBackups(name);
+    PruneBackups(name, path);
     return path;
 }
 
-void SlotStore::PruneBackups(const std::string& name) {
+void SlotStore::PruneBackups(const std::string& name, const std::string& keep) {
     try {
         struct Entry {
             std::string path;
@@ -113,10 +113,12 @@ void SlotStore::PruneBackups(const std::string& name) {
             }
         }
         if (entries.size() <= static_cast<size_t>(fmt::kBackupsKept)) return;
+        size_t excess = entries.size() - fmt::kBackupsKept;
+        // The kept one counts among the ten but is never a candidate.
+        std::erase_if(entries, [&](const Entry& e) { return !keep.empty() && e.path == keep; });
         std::stable_sort(entries.begin(), entries.end(),
                          [](const Entry& a, const Entry& b) { return a.time < b.time; });
-        size_t excess = entries.size() - fmt::kBackupsKept;
-        for (size_t i = 0; i < excess; ++i) SaveFileSystem::DeleteFile(entries[i].path);
+        for (size_t i = 0; i < excess && i < entries.size(); ++i) SaveFileSystem::DeleteFile(entries[i].path);
     } catch (const std::exception& e) {
         engine::Debug::LogWarning(std::string("Save backups: pruning failed: ") + e.what());
     }

@@ -35,8 +35,9 @@ public:
     // MakeBackup without the pruning.
     static std::string WriteBackupFile(const std::string& name, std::span<const uint8_t> sealed);
     // Deletes all but the newest ten backups of the slot (by last-write time), oldest first; a
-    // deletion that fails is skipped. Never throws.
-    static void PruneBackups(const std::string& name);
+    // deletion that fails is skipped. The backup at keep (the one just written) is never deleted,
+    // whatever its time says (a clock set back, files copied in with their times). Never throws.
+    static void PruneBackups(const std::string& name, const std::string& keep = {});
     // Removes the slot's temporary file and an empty temporary folder; errors are ignored.
     static void TidyTemp(const std::string& name);
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/io/JsonUtility.h"
+#include "saves/SaveFileError.h"
 #include "saves/SaveTestSupport.h"
 
 using mireholt::CustomImageEntry;
@@ -248,6 +249,36 @@ TEST(SaveDocumentJsonRead, RefusesWhatIsNotAJsonObject) {
     }
     SaveFileJson root;
     EXPECT_TRUE(SaveDocumentJson::Read(deepEnough, root));
+}
+
+// More records than any board holds are refused on reaching the one too many, in the canonical
+// form, in any other spelling and across the lists together; writing such a document is refused
+// as well, so no slot is ever written that could not be read.
+TEST(SaveDocumentJsonRead, RefusesMoreRecordsThanTheLimit) {
+    constexpr size_t kMax = mireholt::save_format::kMaxDocumentRecords;
+    SaveData d = savetest::Layout(0);
+    d.PlacedObjects->resize(kMax, std::make_shared<PlacedObjectData>());
+    std::string atLimit = SaveDocumentJson::Write(d, 3);
+    SaveFileJson root;
+    ASSERT_TRUE(SaveDocumentJson::Read(atLimit, root));
+    EXPECT_EQ(root.data->PlacedObjects->size(), kMax);
+    EXPECT_NO_THROW(savetest::Encode(d));
+
+    d.PlacedObjects->pop_back();
+    d.HotbarEntries->push_back(std::make_shared<HotbarEntry>());
+    d.HotbarEntries->push_back(std::make_shared<HotbarEntry>());
+    std::string over = SaveDocumentJson::Write(d, 3);
+    std::string emptyPieces = R"({"version":3,"data":{"PlacedObjects":[)";
+    for (size_t i = 0; i <= kMax; ++i) emptyPieces += i ? ",{}" : "{}";
+    emptyPieces += "]}}";
+    std::string scalars = R"({"version":3,"data":{"PlacedObjects":[)";
+    for (size_t i = 0; i <= kMax; ++i) scalars += i ? ",0" : "0";
+    scalars += "]}}";
+    for (const std::string* text : {&over, &emptyPieces, &scalars}) {
+        EXPECT_FALSE(SaveDocumentJson::Read(*text, root)) << text->substr(0, 60);
+        EXPECT_FALSE(root.data);
+    }
+    EXPECT_THROW(savetest::Encode(d), mireholt::SaveFileError);
 }
 
 TEST(SaveDocumentJsonRead, DataThatIsNotAnObjectIsAbsent) {

@@ -170,6 +170,25 @@ TEST_F(SaveStorageLoad, AStrayFileOverAReadableSlotFileBacksTheSlotFileUp) {
     EXPECT_FALSE(fs::exists(RootFile("Map")));
 }
 
+TEST_F(SaveStorageLoad, ADamagedSlotFileIsKeptAsABackupBeforeAnOlderDocumentTakesItsPlace) {
+    fs::create_directories(Slots());
+    Bytes damaged = savetest::Encode(savetest::Layout(7));
+    damaged[damaged.size() / 2] ^= 0x5A;
+    savetest::WriteFile(SlotFile("Map"), damaged);
+    savetest::WriteFile(XmlFile("Map"), savetest::LegacyXml(savetest::LegacyObject("tree", 3, 4)));
+    engine::LogCapture log;
+    std::shared_ptr<SaveData> d;
+    bool moved = false;
+    ASSERT_TRUE(SaveStorage::TryLoad("Map", d, moved));
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(savetest::PieceCount(d), 1u);
+    EXPECT_EQ(FilePieces(SlotFile("Map")), 1);
+    auto backups = SaveStorage::GetBackups("Map");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(savetest::ReadFile(backups[0].Path), damaged) << "the damaged file is kept byte for byte";
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "kept as the backup"), 1);
+}
+
 TEST_F(SaveStorageLoad, AnEmptyCurrentFileLosesToAnOlderDocumentWithPieces) {
     WriteSlot("Map", 0);
     savetest::WriteFile(XmlFile("Map"), savetest::LegacyXml(savetest::LegacyObject("tree", 3, 4, 2) +
@@ -282,6 +301,17 @@ TEST_F(SaveStorageLegacy, FieldsByNameInAnyOrderUnderAnyRootAndItemName) {
     EXPECT_EQ((*d->PlacedObjects)[1]->Z, 1.0f);
     EXPECT_EQ((*d->PlacedObjects)[2]->X, 2.0f);
     EXPECT_EQ(d->BackgroundTab, 3);
+}
+
+TEST_F(SaveStorageLegacy, RefusesMoreRecordsThanTheLimitBeforeBuildingThem) {
+    constexpr size_t kMax = mireholt::save_format::kMaxDocumentRecords;
+    std::string items;
+    for (size_t i = 0; i < kMax; ++i) items += "<i/>";
+    LegacySaveFile legacy;
+    ASSERT_TRUE(Parse(savetest::LegacyXml(items), legacy));
+    EXPECT_EQ(legacy.Objects->size(), kMax);
+    EXPECT_FALSE(Parse(savetest::LegacyXml(items + "<i/>"), legacy));
+    EXPECT_TRUE(legacy.Objects->empty());
 }
 
 TEST_F(SaveStorageLegacy, RefusesWhatIsNotAnXmlDocument) {

@@ -231,12 +231,20 @@ TEST_F(SaveOperations, DeleteRemovesEveryPlaceAndTheBackupsOfThatSlotOnly) {
     savetest::WriteFile(alt + "/Slots/Map.mhsave", bytes);
     savetest::WriteFile(alt + "/MAP.mhsave", bytes);
     savetest::WriteFile(alt + "/Map.xml", savetest::LegacyXml(""));
+    // Case variants beside each other are listed as this one slot, so they go with it.
+    savetest::WriteFile(Slots() + "/MAP.mhsave", bytes);
+    savetest::WriteFile(Slots() + "/map.MHSAVE", bytes);
+    savetest::WriteFile(XmlFile("MAP"), savetest::LegacyXml(""));
+    savetest::WriteFile(alt + "/map.mhsave", bytes);
     fs::create_directories(mireholt::SavePaths::TempFolder());
     savetest::WriteFile(mireholt::SavePaths::TempFolder() + "/Map.tmp", "t");
     EXPECT_TRUE(SaveStorage::DeleteSlot("Map"));
     EXPECT_FALSE(SaveStorage::SlotExists("Map"));
     for (const std::string& path : SaveStorage::AllSlotFiles("Map")) EXPECT_FALSE(fs::exists(path)) << path;
     EXPECT_TRUE(FilesIn(alt + "/Slots").empty());
+    EXPECT_EQ(FilesIn(Slots()), std::vector<std::string>{"Map_Copy.mhsave"});
+    EXPECT_TRUE(FilesIn(alt).size() == 1 && FilesIn(alt)[0] == "Slots") << "only the emptied folder stays";
+    for (const std::string& file : FilesIn(Root())) EXPECT_FALSE(file == "Map.mhsave" || file == "MAP.xml") << file;
     EXPECT_TRUE(BackupNames("Map").empty());
     EXPECT_FALSE(fs::exists(mireholt::SavePaths::TempFolder()));
     ExpectMapCopyUntouched();

@@ -104,6 +104,38 @@ TEST_F(SaveStorageWrite, TenBackupsRemainTheNewestByTime) {
     EXPECT_TRUE(fs::exists(BackupFile("Other", "20200101-120000"))) << "another slot's backups are not counted";
 }
 
+// Older backups that carry later times (a clock set back, files copied in with their times)
+// go before the one just written, whatever its time says.
+TEST_F(SaveStorageWrite, TheBackupJustWrittenIsNeverPruned) {
+    WriteSlot("Map", 1);
+    Bytes bytes = savetest::ReadFile(SlotFile("Map"));
+    auto tenLaterOnes = [&] {
+        fs::remove_all(Backups());
+        fs::create_directories(Backups());
+        for (int i = 0; i < 10; ++i) {
+            std::string path = BackupFile("Map", "202001" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1) + "-120000");
+            savetest::WriteFile(path, bytes);
+            savetest::SetAge(path, -100000 - i * 10);  // in the future, the first the least so
+        }
+    };
+    tenLaterOnes();
+    SaveData d = savetest::Layout(2);
+    std::string made = SaveStorage::WriteAndReturn("Map", d);
+    EXPECT_TRUE(fs::exists(made));
+    EXPECT_EQ(SaveStorage::GetBackups("Map").size(), 10u);
+    EXPECT_FALSE(fs::exists(BackupFile("Map", "20200101-120000"))) << "the oldest by time of the others went";
+
+    // Restoring keeps the current content as a backup, which survives the pruning too.
+    tenLaterOnes();
+    std::string message;
+    ASSERT_TRUE(SaveStorage::RestoreBackup("Map", BackupFile("Map", "20200106-120000"), message)) << message;
+    auto backups = SaveStorage::GetBackups("Map");
+    ASSERT_EQ(backups.size(), 10u);
+    bool currentKept = false;
+    for (const auto& b : backups) currentKept = currentKept || FilePieces(b.Path) == 2;
+    EXPECT_TRUE(currentKept) << "the backup of the content restored over is kept";
+}
+
 TEST_F(SaveStorageWrite, BackupsOfOneSecondShareAName) {
     Bytes bytes = savetest::Encode(savetest::Layout(1));
     for (int attempt = 0; attempt < 5; ++attempt) {
