@@ -31,23 +31,34 @@ SaveCodec::Bytes SaveCodec::Encode(const SaveData& document, int64_t maxLength) 
     return sealed;
 }
 
-bool SaveCodec::TryOpenWith(std::span<const uint8_t> bytes, const std::function<bool(Bytes&)>& accept) {
-    if (bytes.empty()) return false;
+bool SaveCodec::TryOpenWith(std::span<const uint8_t> bytes, const std::function<bool(Bytes&)>& accept,
+                            SaveFileError::Kind* why) {
+    SaveFileError::Kind reason = SaveFileError::Kind::TooShort;
+    auto refuse = [&] {
+        if (why) *why = reason;
+        return false;
+    };
+    if (bytes.empty()) return refuse();
     Bytes plaintext;
     try {
         plaintext = SaveEnvelope::Decrypt(bytes);
         if (accept(plaintext)) return true;
-    } catch (...) {
+        reason = SaveFileError::Kind::NotADocument;
+    } catch (const SaveFileError& e) {
         // Not the authenticated form: the older forms follow.
+        reason = e.kind();
+    } catch (...) {
+        reason = SaveFileError::Kind::BadCiphertext;
     }
     // Each older reading is offered in turn, so that a prefix that happens to unpad cannot hide
     // the whole buffer's true plaintext.
-    if (bytes.size() < save_format::kIvSize + 1) return false;
+    if (bytes.size() < save_format::kIvSize + 1) return refuse();
     size_t whole = bytes.size();
     if (whole > save_format::kIvSize + save_format::kMacSize &&
         SaveEnvelope::TryDecryptPrefix(bytes, whole - save_format::kMacSize, plaintext) && accept(plaintext))
         return true;
-    return SaveEnvelope::TryDecryptPrefix(bytes, whole, plaintext) && accept(plaintext);
+    if (SaveEnvelope::TryDecryptPrefix(bytes, whole, plaintext) && accept(plaintext)) return true;
+    return refuse();
 }
 
 bool SaveCodec::TryOpen(std::span<const uint8_t> bytes, Bytes& plaintext) {
@@ -68,12 +79,14 @@ bool SaveCodec::TryDecodePlaintext(std::span<const uint8_t> plaintext, std::shar
     return true;
 }
 
-bool SaveCodec::TryDecode(std::span<const uint8_t> bytes, std::shared_ptr<SaveData>& document) {
+bool SaveCodec::TryDecode(std::span<const uint8_t> bytes, std::shared_ptr<SaveData>& document,
+                          SaveFileError::Kind* why) {
     document.reset();
     try {
-        return TryOpenWith(bytes, [&](Bytes& plaintext) { return TryDecodePlaintext(plaintext, document); });
+        return TryOpenWith(bytes, [&](Bytes& plaintext) { return TryDecodePlaintext(plaintext, document); }, why);
     } catch (...) {
         document.reset();
+        if (why) *why = SaveFileError::Kind::NotADocument;
         return false;
     }
 }

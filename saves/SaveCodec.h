@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "saves/SaveData.h"
+#include "saves/SaveFileError.h"
 
 namespace mireholt {
 
@@ -22,14 +23,19 @@ public:
 
     // The normalised document of sealed bytes, or false (document none). Each plaintext the
     // envelope yields (authenticated first, then the older forms) must be UTF-8 JSON of
-    // version 3 with a document; the first that is wins. Never throws.
-    static bool TryDecode(std::span<const uint8_t> bytes, std::shared_ptr<SaveData>& document);
+    // version 3 with a document; the first that is wins. Never throws. On false, why (when
+    // given) gets the reason, as TryOpenWith says.
+    static bool TryDecode(std::span<const uint8_t> bytes, std::shared_ptr<SaveData>& document,
+                          SaveFileError::Kind* why = nullptr);
 
     // The plaintext of the authenticated form, else of an older form, else false. Never throws.
     static bool TryOpen(std::span<const uint8_t> bytes, Bytes& plaintext);
     // Offers accept each plaintext the envelope yields, in TryOpen's order, until it takes one
-    // (returns true); false when none is taken. Never throws (accept must not either).
-    static bool TryOpenWith(std::span<const uint8_t> bytes, const std::function<bool(Bytes&)>& accept);
+    // (returns true); false when none is taken. Never throws (accept must not either). On false,
+    // why (when given) gets the authenticated form's error, or NotADocument when that form
+    // opened and was not taken.
+    static bool TryOpenWith(std::span<const uint8_t> bytes, const std::function<bool(Bytes&)>& accept,
+                            SaveFileError::Kind* why = nullptr);
 
     // The document of a plaintext: UTF-8 JSON, version 3, with a document, normalised.
     static bool TryDecodePlaintext(std::span<const uint8_t> plaintext, std::shared_ptr<SaveData>& document);

@@ -24,5 +24,9 @@ inline constexpr std::string_view kTooShort = "The save file is too short.";
 inline constexpr std::string_view kIntegrityFailed = "The save file failed its integrity check.";
 inline constexpr std::string_view kBadCiphertext = "The save file cannot be decrypted.";
 inline constexpr std::string_view kTooLarge = "The save is too large.";
+inline constexpr std::string_view kWriteFailed = "The save file could not be written.";
+inline constexpr std::string_view kNoFile = "The save file does not exist.";
+inline constexpr std::string_view kUnreadable = "The save file cannot be read.";
+inline constexpr std::string_view kNotADocument = "The save file holds no layout this version can read.";
 
 } // namespace mireholt::save_messages

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <string_view>
 
 #include "engine/core/Debug.h"
@@ -29,6 +32,18 @@ std::string Join(const std::string& folder, std::string_view name) {
     if (!path.empty() && path.back() != '/') path += '/';
     path += name;
     return path;
+}
+
+bool Refuse(SaveFileProblem* why, SaveFileError::Kind kind, const std::string& path) {
+    if (why) *why = SaveFileProblem{kind, path};
+    return false;
+}
+
+// A file that could not be read: gone, or there and unreadable (not a regular file, empty, too
+// large, or refused by the system).
+SaveFileError::Kind UnreadableKind(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error) ? SaveFileError::Kind::Unreadable : SaveFileError::Kind::NoFile;
 }
 
 void AddCandidate(std::vector<std::string>& list, std::string path) {
@@ -112,16 +127,17 @@ bool SlotLoader::ReadFileLimited(const std::string& path, Bytes& bytes) {
     return SaveFileSystem::ReadLimited(path, bytes, fmt::kMaxSaveFileBytes);
 }
 
-bool SlotLoader::TryReadSaveFile(const std::string& path, std::shared_ptr<SaveData>& document) {
+bool SlotLoader::TryReadSaveFile(const std::string& path, std::shared_ptr<SaveData>& document, SaveFileProblem* why) {
     document.reset();
+    SaveFileError::Kind reason = SaveFileError::Kind::NotADocument;
     try {
         Bytes bytes;
-        if (!ReadFileLimited(path, bytes)) return false;
-        return SaveCodec::TryDecode(bytes, document);
+        if (!ReadFileLimited(path, bytes)) return Refuse(why, UnreadableKind(path), path);
+        if (SaveCodec::TryDecode(bytes, document, &reason)) return true;
     } catch (...) {
         document.reset();
-        return false;
     }
+    return Refuse(why, reason, path);
 }
 
 std::vector<std::string> SlotLoader::CurrentFormCandidates(const std::string& name) {
@@ -163,7 +179,8 @@ int32_t SlotLoader::ContentScore(const SaveData* document) {
 }
 
 bool SlotLoader::PickBestCandidate(const std::vector<std::string>& candidates, const FileReader& reader,
-                                    std::shared_ptr<SaveData>& document, std::string& path) {
+                                   std::shared_ptr<SaveData>& document, std::string& path,
+                                   std::vector<SaveFileProblem>* refused) {
     document.reset();
     path.clear();
     std::shared_ptr<SaveData> best;
@@ -172,7 +189,11 @@ bool SlotLoader::PickBestCandidate(const std::vector<std::string>& candidates, c
     for (const std::string& candidate : candidates) {
         if (!SaveFileSystem::IsFile(candidate)) continue;
         std::shared_ptr<SaveData> read;
-        if (!reader(candidate, read) || !read) continue;
+        SaveFileProblem problem{SaveFileError::Kind::NotADocument, candidate};
+        if (!reader(candidate, read, &problem) || !read) {
+            if (refused) refused->push_back(std::move(problem));
+            continue;
+        }
         read = SaveDataUpgrader::Normalize(std::move(read));
         int32_t score = ContentScore(read.get());
         SaveTime time = SaveFileSystem::LastWriteTime(candidate);
@@ -191,17 +212,21 @@ bool SlotLoader::PickBestCandidate(const std::vector<std::string>& candidates, c
 // The steps: the best current-form file wins when it has any content (moved into the slot file
 // when it lies elsewhere); otherwise the best older XML document wins when it scores higher;
 // otherwise the empty current-form file stands.
-bool SlotLoader::TryLoadCore(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved) {
+bool SlotLoader::TryLoadCore(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved,
+                             SaveFileProblem* why) {
     document.reset();
     moved = false;
     std::string main = SavePaths::SlotFilePath(name);
+    std::vector<SaveFileProblem> refused;
 
     std::shared_ptr<SaveData> fallback;
     std::string fallbackPath;
     int32_t currentScore = INT32_MIN;
     std::shared_ptr<SaveData> found;
     std::string foundPath;
-    if (PickBestCandidate(CurrentFormCandidates(name), TryReadSaveFile, found, foundPath)) {
+    bool picked = PickBestCandidate(CurrentFormCandidates(name), TryReadSaveFile, found, foundPath, &refused);
+    LogRefused(name, refused);
+    if (picked) {
         int32_t score = ContentScore(found.get());
         if (score > 0) {
             if (!UnicodeText::EqualsIgnoreCase(foundPath, main)) {
@@ -218,8 +243,10 @@ bool SlotLoader::TryLoadCore(const std::string& name, std::shared_ptr<SaveData>&
 
     std::shared_ptr<SaveData> legacy;
     std::string legacyPath;
-    if (PickBestCandidate(OlderFormCandidates(name), TryReadLegacyData, legacy, legacyPath) &&
-        ContentScore(legacy.get()) > currentScore) {
+    size_t currentRefused = refused.size();
+    picked = PickBestCandidate(OlderFormCandidates(name), TryReadLegacyData, legacy, legacyPath, &refused);
+    LogRefused(name, std::span(refused).subspan(currentRefused));
+    if (picked && ContentScore(legacy.get()) > currentScore) {
         // The older document in the root stays where it is; copies elsewhere are moved.
         bool keep = UnicodeText::EqualsIgnoreCase(legacyPath, SavePaths::OlderFormFilePath(name));
         Adopt(name, *legacy, legacyPath, !keep);
@@ -228,7 +255,10 @@ bool SlotLoader::TryLoadCore(const std::string& name, std::shared_ptr<SaveData>&
         return true;
     }
 
-    if (!fallback) return false;
+    if (!fallback) {
+        if (why) *why = refused.empty() ? SaveFileProblem{SaveFileError::Kind::NoFile, main} : refused.front();
+        return false;
+    }
     if (!UnicodeText::EqualsIgnoreCase(fallbackPath, main)) {
         Adopt(name, *fallback, fallbackPath, true);
         moved = true;
@@ -237,15 +267,42 @@ bool SlotLoader::TryLoadCore(const std::string& name, std::shared_ptr<SaveData>&
     return true;
 }
 
-bool SlotLoader::TryLoad(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved) {
+bool SlotLoader::TryLoad(const std::string& name, std::shared_ptr<SaveData>& document, bool& moved,
+                         SaveFileProblem* why) {
     document.reset();
     moved = false;
-    if (!SaveFileNames::IsValid(name)) return false;
-    return TryLoadCore(name, document, moved);
+    if (!SaveFileNames::IsValid(name)) return Refuse(why, SaveFileError::Kind::InvalidName, "");
+    return TryLoadCore(name, document, moved, why);
 }
 
-bool SlotLoader::TryReadAnyFile(const std::string& path, std::shared_ptr<SaveData>& document) {
-    return TryReadSaveFile(path, document) || TryReadLegacyData(path, document);
+void SlotLoader::LogRefused(const std::string& name, std::span<const SaveFileProblem> refused) {
+    static std::mutex lock;
+    static std::set<std::string> logged;
+    for (const SaveFileProblem& problem : refused) {
+        // The same file refused for the same reason, unchanged since, is not logged again.
+        std::string key = problem.path + '\n' + std::to_string(static_cast<int>(problem.kind));
+        try {
+            key += '\n' + std::to_string(SaveFileSystem::LastWriteTime(problem.path).time_since_epoch().count());
+        } catch (const std::exception&) {
+        }
+        {
+            std::lock_guard guard(lock);
+            if (!logged.insert(key).second) continue;
+        }
+        engine::Debug::LogWarning("Save slots: slot '" + name + "': the file " + problem.path +
+                                  " was not opened: " + std::string(problem.Reason()));
+    }
+}
+
+bool SlotLoader::TryReadAnyFile(const std::string& path, std::shared_ptr<SaveData>& document, SaveFileProblem* why) {
+    SaveFileProblem current;
+    if (TryReadSaveFile(path, document, &current)) return true;
+    SaveFileProblem older;
+    if (TryReadLegacyData(path, document, &older)) return true;
+    // The reason of the form the file's name claims.
+    bool claimsOlder = UnicodeText::EqualsIgnoreCase(SaveFileSystem::Extension(path), fmt::kOlderFormExtension);
+    if (why) *why = claimsOlder ? older : current;
+    return false;
 }
 
 bool SlotLoader::ParseLegacyXml(std::span<const uint8_t> bytes, LegacySaveFile& legacy) {
@@ -273,26 +330,26 @@ bool SlotLoader::ParseLegacyXml(std::span<const uint8_t> bytes, LegacySaveFile& 
     }
 }
 
-bool SlotLoader::TryReadLegacyFile(const std::string& path, LegacySaveFile& legacy) {
+bool SlotLoader::TryReadLegacyFile(const std::string& path, LegacySaveFile& legacy, SaveFileProblem* why) {
     try {
         Bytes bytes;
-        if (!ReadFileLimited(path, bytes)) return false;
-        return ParseLegacyXml(bytes, legacy);
+        if (!ReadFileLimited(path, bytes)) return Refuse(why, UnreadableKind(path), path);
+        if (ParseLegacyXml(bytes, legacy)) return true;
     } catch (...) {
-        return false;
     }
+    return Refuse(why, SaveFileError::Kind::NotADocument, path);
 }
 
-bool SlotLoader::TryReadLegacyData(const std::string& path, std::shared_ptr<SaveData>& document) {
+bool SlotLoader::TryReadLegacyData(const std::string& path, std::shared_ptr<SaveData>& document, SaveFileProblem* why) {
     document.reset();
     try {
         LegacySaveFile legacy;
-        if (!TryReadLegacyFile(path, legacy)) return false;
+        if (!TryReadLegacyFile(path, legacy, why)) return false;
         document = SaveDataUpgrader::FromLegacy(&legacy);
         return true;
     } catch (...) {
         document.reset();
-        return false;
+        return Refuse(why, SaveFileError::Kind::NotADocument, path);
     }
 }
 

@@ -250,7 +250,11 @@ SaveSlotInfo SlotStore::GetSlotInfo(const std::string& name, bool withThumbnail)
     if (withThumbnail) {
         std::shared_ptr<SaveData> document;
         std::string path;
-        if (SlotLoader::PickBestCandidate(SlotLoader::CurrentFormCandidates(name), SlotLoader::TryReadSaveFile, document, path)) {
+        std::vector<SaveFileProblem> refused;
+        bool picked = SlotLoader::PickBestCandidate(SlotLoader::CurrentFormCandidates(name), SlotLoader::TryReadSaveFile,
+                                                    document, path, &refused);
+        SlotLoader::LogRefused(name, refused);
+        if (picked) {
             info.Thumbnail = document->Thumbnail ? document->Thumbnail : MakeBytes();
             if (!info.Thumbnail->empty()) TidyTemp(name);
         }
@@ -269,7 +273,11 @@ bool SlotStore::TryReadThumbnail(const std::string& name, SharedBytes& thumbnail
     std::shared_ptr<SaveData> document;
     std::string path;
     try {
-        if (!SlotLoader::PickBestCandidate(SlotLoader::CurrentFormCandidates(name), SlotLoader::TryReadSaveFile, document, path)) return false;
+        std::vector<SaveFileProblem> refused;
+        bool picked = SlotLoader::PickBestCandidate(SlotLoader::CurrentFormCandidates(name), SlotLoader::TryReadSaveFile,
+                                                    document, path, &refused);
+        SlotLoader::LogRefused(name, refused);
+        if (!picked) return false;
     } catch (const std::exception& e) {
         engine::Debug::LogWarning("Save slots: cannot read the thumbnail of '" + name + "': " + e.what());
         return false;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <functional>
 
 #include "engine/core/Debug.h"
 #include "saves/SaveDataUpgrader.h"
@@ -254,6 +255,71 @@ TEST_F(SaveStorageLoad, NothingReadableOrAnInvalidNameLoadsNothing) {
     EXPECT_FALSE(SaveStorage::TryLoad("../Broken", d, moved));
     EXPECT_FALSE(SaveStorage::TryLoad("", d, moved));
     EXPECT_EQ(FilesIn(Root()), before);
+}
+
+// A slot that does not open says why, naming the file; every refused file is logged once.
+TEST_F(SaveStorageLoad, ARefusedLoadSaysWhyAndLogsEachFileOnce) {
+    using Kind = mireholt::SaveFileError::Kind;
+    fs::create_directories(Slots());
+    Bytes tampered = savetest::Encode(savetest::Layout(3));
+    tampered[20] ^= 0x40;
+    std::string notJson = "not a layout";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        Kind kind;
+        bool slotFile;  // else the older-form file
+    };
+    const Case cases[] = {
+        {"Short", [&](const std::string& n) { savetest::WriteFile(SlotFile(n), "damaged"); }, Kind::TooShort, true},
+        {"Tampered", [&](const std::string& n) { savetest::WriteFile(SlotFile(n), tampered); }, Kind::IntegrityFailed, true},
+        {"Text",
+         [&](const std::string& n) { savetest::WriteFile(SlotFile(n), SaveStorage::Encrypt(savetest::ToBytes(notJson))); },
+         Kind::NotADocument, true},
+        {"Empty", [&](const std::string& n) { savetest::WriteFile(SlotFile(n), ""); }, Kind::Unreadable, true},
+        {"Xml", [&](const std::string& n) { savetest::WriteFile(XmlFile(n), "<not closed"); }, Kind::NotADocument, false},
+        {"Missing", [](const std::string&) {}, Kind::NoFile, true},
+    };
+    for (const Case& c : cases) {
+        c.make(c.name);
+        std::string file = c.slotFile ? SlotFile(c.name) : XmlFile(c.name);
+        engine::LogCapture log;
+        std::shared_ptr<SaveData> d;
+        bool moved = false;
+        mireholt::SaveFileProblem why;
+        EXPECT_FALSE(SaveStorage::TryLoad(c.name, d, moved, &why)) << c.name;
+        EXPECT_EQ(why.kind, c.kind) << c.name;
+        EXPECT_EQ(why.path, file) << c.name;
+        EXPECT_FALSE(SaveStorage::TryLoad(c.name, d, moved)) << c.name;
+        SaveStorage::GetSlotInfo(c.name, true);
+        int expected = c.kind == Kind::NoFile ? 0 : 1;
+        EXPECT_EQ(log.Count(engine::LogType::Warning), expected) << c.name;
+        EXPECT_EQ(log.Count(engine::LogType::Warning, "slot '" + std::string(c.name) + "': the file " + file +
+                                                          " was not opened: " + std::string(why.Reason())),
+                  expected)
+            << c.name;
+    }
+    mireholt::SaveFileProblem why;
+    std::shared_ptr<SaveData> d;
+    bool moved = false;
+    EXPECT_FALSE(SaveStorage::TryLoad("../Short", d, moved, &why));
+    EXPECT_EQ(why.kind, Kind::InvalidName);
+    EXPECT_EQ(why.path, "");
+}
+
+// A file changed since it was refused is read again, and logged again when it is still refused.
+TEST_F(SaveStorageLoad, AFileRefusedAgainAfterAChangeIsLoggedAgain) {
+    fs::create_directories(Slots());
+    savetest::WriteFile(SlotFile("Again"), "damaged");
+    engine::LogCapture log;
+    EXPECT_EQ(LoadedPieces("Again"), -1);
+    savetest::WriteFile(SlotFile("Again"), "damaged too");
+    savetest::SetAge(SlotFile("Again"), 100);
+    EXPECT_EQ(LoadedPieces("Again"), -1);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "slot 'Again'"), 2);
+    WriteSlot("Again", 2);
+    EXPECT_EQ(LoadedPieces("Again"), 2);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "slot 'Again'"), 2);
 }
 
 class SaveStorageLegacy : public SaveFolderTest {
