@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/BoardGeometry.h"
 #include "bench/EditorBenchSupport.h"
 #include "editor/EditorNames.h"
 #include "editor/GridPiece.h"
@@ -54,8 +55,8 @@ struct Board {
     void Fill() const {
         GridPiece::BeginBatch();
         for (ItemDefinition* item : items)
-            for (int x = -39; x <= 40; ++x)
-                for (int y = -29; y <= 30; ++y)
+            for (int x = BoardGeometry::MinX; x <= BoardGeometry::MaxX; ++x)
+                for (int y = BoardGeometry::MinY; y <= BoardGeometry::MaxY; ++y)
                     PlacementUtility::SpawnPlacedObject(
                         root->transform(), engine::Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f),
                         PlacementUtility::CloneItemDefinition(item, nullptr), owner);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/BoardGeometry.h"
 #include "editor/CameraController.h"
 #include "bench/EditorBenchSupport.h"
 #include "editor/EditorNames.h"
@@ -57,8 +58,8 @@ std::vector<PlacementChange> FillLayer(PlacementController& tool, ItemDefinition
     std::vector<PlacementChange> changes;
     changes.reserve(80 * 60);
     GridPieceBatch batch;
-    for (int x = -39; x <= 40; ++x)
-        for (int y = -29; y <= 30; ++y) {
+    for (int x = BoardGeometry::MinX; x <= BoardGeometry::MaxX; ++x)
+        for (int y = BoardGeometry::MinY; y <= BoardGeometry::MaxY; ++y) {
             engine::GameObject* go = tool.PlaceAt(item, {static_cast<float>(x), static_cast<float>(y), 0.0f});
             changes.emplace_back(go->GetComponent<GridPiece>()->definition(), go->transform()->position(), false, true);
         }
@@ -104,7 +105,7 @@ void BM_EditorFrameFullBoard(benchmark::State& state) {
         player.Step();
         if (state.range(0) == 0) engine::Camera::main()->SetCullingMask(0);
         for (auto _ : state) player.Step();
-        state.counters["pieces"] = static_cast<double>(GridPiece::CellMap().size() * 5);
+        state.counters["pieces"] = static_cast<double>(GridPiece::Board().OccupiedCells() * 5);
         state.counters["size"] = engine::Camera::main()->orthographicSize();
         player.runtime().Shutdown();
     }

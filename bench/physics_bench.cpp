@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "editor/BoardGeometry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -17,8 +18,9 @@ namespace {
 using engine::Physics2D;
 using engine::Vector2;
 
-constexpr int kMinX = -39, kMaxX = 40, kMinY = -29, kMaxY = 30;
-constexpr int kFirstLayer = 8, kLayers = 5;
+constexpr int kMinX = mireholt::BoardGeometry::MinX, kMaxX = mireholt::BoardGeometry::MaxX;
+constexpr int kMinY = mireholt::BoardGeometry::MinY, kMaxY = mireholt::BoardGeometry::MaxY;
+constexpr int kFirstLayer = mireholt::BoardGeometry::FrontLayer, kLayers = 5;
 constexpr int kQueries = 10000;
 
 struct Board {
@@ -100,7 +102,7 @@ void BM_RaycastAcrossTheBoard(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         Vector2 origin(float(kMinX) - 5.0f, b.cells[i].y);
-        benchmark::DoNotOptimize(Physics2D::Raycast(origin, Vector2::right(), 1e30f, 1 << 13));
+        benchmark::DoNotOptimize(Physics2D::Raycast(origin, Vector2::right(), 1e30f, 1 << mireholt::BoardGeometry::GroundLayer));
         i = (i + 1) % kQueries;
     }
     state.SetItemsProcessed(state.iterations());

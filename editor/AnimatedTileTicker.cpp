@@ -35,12 +35,9 @@ bool AnimatedTileTicker::GetVisibleBounds(engine::Bounds& bounds) {
 
 int AnimatedTileTicker::AnimateCell(engine::Vector2Int cell, int tick, const engine::Bounds& bounds, bool testBounds,
                                     int limit) {
-    const auto& map = GridPiece::CellMap();
-    auto it = map.find(cell);
-    if (it == map.end()) return 0;
     int changed = 0;
-    // Animation changes sprites only, never the map, so the cell's list is walked as is.
-    for (GridPiece* p : it->second) {
+    // Animation changes sprites only, never the index, so the cell's list is walked as is.
+    for (GridPiece* p : GridPiece::Board().At(cell)) {
         if (changed >= limit) break;
         if (GridPiece::IsLivePiece(p) && p->Animate(tick, bounds, testBounds)) ++changed;
     }

@@ -165,15 +165,18 @@ bool CameraController::UpdateLimits() {
 
     const Vector3 h = BackgroundHalfSize;
     const float m = BoardCenter;
-    const float homeX = 0.5f - dx * 0.5f;
-    const float homeY = 0.5f - dy * 0.5f;
+    const float homeX = BoardGeometry::Center - dx * 0.5f;
+    const float homeY = BoardGeometry::Center - dy * 0.5f;
     const float minX = m - h.x - a - dx;
     const float maxX = m + h.x - b;
     const float minY = m - h.y - c;
     const float maxY = m + h.y - (T.y - C.y) + dy;
     const float minSize = panel.height * 0.0078125f;
-    const float maxSize = ((BottomMarker->position().y - B.y) + dy + 60.0f) * 0.5f;
-    const float centerSize = panel.height * 40.0f / panel.width;
+    // The board's height and half its width bound the zoom.
+    constexpr float kBoardHeight = BoardGeometry::Height;
+    constexpr float kBoardHalfWidth = BoardGeometry::Width * 0.5f;
+    const float maxSize = ((BottomMarker->position().y - B.y) + dy + kBoardHeight) * 0.5f;
+    const float centerSize = panel.height * kBoardHalfWidth / panel.width;
     for (float v : {homeX, homeY, minX, maxX, minY, maxY, minSize, maxSize, centerSize})
         if (!Finite(v)) return false;
 

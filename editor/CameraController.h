@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/BoardGeometry.h"
 #include "editor_ui/EditorHud.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/math/Bounds.h"
@@ -31,7 +32,7 @@ public:
     // The home column; its x holds the camera while zoomed out to CenterSize or more.
     engine::Vector3 HomePosition;
     // The board's centre on both axes.
-    float BoardCenter = 0.5f;
+    float BoardCenter = BoardGeometry::Center;
     // World units per keyboard pan step and per wheel notch.
     float PanStep = 5.0f;
     // Fraction of a pan step applied per frame (clamped to 0..1).

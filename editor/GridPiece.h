@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "editor/AttachmentSpec.h"
+#include "editor/BoardIndex.h"
 #include "editor/ItemCategory.h"
 #include "editor/ItemDefinition.h"
+#include "editor/PieceLookTables.h"
 #include "editor/SpriteFrameSet.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/math/Bounds.h"
@@ -21,26 +23,18 @@ namespace mireholt {
 class AnimatedTileTicker;
 class WorldSaveController;
 
-// A placed item on the board, and the board itself: a static cell map from integer cell to the
-// pieces standing there, kept as pieces are enabled and disabled. A piece shows its covered or
-// uncovered look by the piece above it, carries its attachments and is animated by the ticker.
-// Every change reaches the world save controller (records, dirty mark). A static batch counter
-// holds back neighbour refreshes and dirty marks until the outermost batch ends.
+// A placed item on the board. Pieces enter the board index (BoardIndex) as they are enabled and
+// leave it as they are disabled. A piece shows its covered or uncovered look by the piece above
+// it, carries its attachments and is animated by the ticker. Every change reaches the world save
+// controller (records, dirty mark); an open EditBatch holds back neighbour refreshes and dirty
+// marks until the outermost batch ends. The static functions below forward to the board index,
+// the batch and the look tables.
 //
-// Lookups skip pieces whose object is already destroyed this frame (they leave the map at the end
-// of the frame), so a piece is never found, removed or recorded twice. Main thread only.
+// Lookups skip pieces whose object is already destroyed this frame (they leave the index at the
+// end of the frame), so a piece is never found, removed or recorded twice. Main thread only.
 class GridPiece : public engine::MonoBehaviour {
 public:
     using SpritePtr = std::shared_ptr<engine::Sprite>;
-    using CellList = std::vector<GridPiece*>;
-    // Board cells are small integers: mixed into one word, they spread over the buckets evenly.
-    struct CellHash {
-        size_t operator()(engine::Vector2Int c) const {
-            return (static_cast<size_t>(static_cast<uint32_t>(c.x)) * 0x9E3779B97F4A7C15ull) ^
-                   static_cast<size_t>(static_cast<uint32_t>(c.y));
-        }
-    };
-    using CellMapType = std::unordered_map<engine::Vector2Int, CellList, CellHash>;
     using FrameSetPtr = std::shared_ptr<const SpriteFrameSet>;
 
     GridPiece() = default;
@@ -67,14 +61,14 @@ public:
     // on the object named EditorNames::WorldSaveControllerObjectName. Whether one was found.
     bool ResolveOwner();
 
-    // --- the cell map
-    // Enters the cell map under the current cell; outside a batch refreshes the piece below; notes
+    // --- the board index
+    // Enters the index under the current cell; outside a batch refreshes the piece below; notes
     // the change.
     void Register();
-    // Reports the removal to the owner, leaves the cell map; outside a batch refreshes the piece
+    // Reports the removal to the owner, leaves the index; outside a batch refreshes the piece
     // below; notes the change.
     void Unregister();
-    // The cell-map halves alone (RemoveFromCellMap still raises the Back stamp for a Back piece).
+    // The index halves alone (RemoveFromCellMap still raises the Back stamp for a Back piece).
     void AddToCellMap();
     void RemoveFromCellMap();
 
@@ -90,7 +84,7 @@ public:
     bool isInitialised() const { return isInitialised_; }
     bool isRegistered() const { return isRegistered_; }
     bool hasStarted() const { return hasStarted_; }
-    // The cell under which the piece registered (kept until it leaves the map).
+    // The cell under which the piece registered (kept until it leaves the index).
     engine::Vector2Int cell() const { return cell_; }
     // The cell of the current position.
     engine::Vector2Int CellOf() const;
@@ -112,8 +106,10 @@ public:
     // The cell above holds another piece (one destroyed this frame included) on a layer that
     // covers this piece's category.
     bool IsCovered() const;
-    // Front pieces are covered by layer 8 only; all others by layers 8, 9 and 11.
+    // Front pieces are covered by the Front layer only; all others by Front, Middle and Detail.
     bool IsCoveringLayer(int layer) const;
+    // The layers IsCoveringLayer accepts, as a mask.
+    int CoveringLayerMask() const;
 
     // --- attachments
     bool attachmentsMade() const { return attachmentsMade_; }
@@ -149,7 +145,7 @@ public:
     static bool IsBatching();
     static int BatchDepth();
     static bool PendingDirty();
-    // Raised whenever a Back piece is initialised or leaves the cell map.
+    // Raised whenever a Back piece is initialised or leaves the board index.
     static int BackChangeStamp();
 
     // --- board queries (positions are world positions; x and y are used)
@@ -174,8 +170,9 @@ public:
     static void RefreshBelow(engine::Vector2Int cell);
     // Refreshes the look of every live registered piece.
     static void RefreshAll();
-    // Every registered piece by cell; lists may hold pieces destroyed this frame.
-    static const CellMapType& CellMap();
+    // Every registered piece by cell; cells may hold pieces destroyed this frame.
+    static const BoardIndex& Board();
+    static const BoardIndex& CellMap() { return Board(); }
     // Live and not destroyed this frame (neither the piece nor its object).
     static bool IsLivePiece(const GridPiece* piece);
 
@@ -193,8 +190,8 @@ public:
     // 30, or the table's value for the name when it is above 0.
     static int GetCycleTicks(std::string_view spriteName);
     static bool LookupAttachmentBySprite(const SpritePtr& sprite, AttachmentSpec& spec);
-    static const std::unordered_map<std::string, AttachmentSpec>& AttachmentsByItem();
-    static const std::unordered_map<std::string, AttachmentSpec>& AttachmentsBySprite();
+    static const PieceLookTables::AttachmentTable& AttachmentsByItem();
+    static const PieceLookTables::AttachmentTable& AttachmentsBySprite();
     static const std::unordered_map<std::string, int>& CycleTicks();
     // "Torch 12" → "Torch": cuts a trailing blank-and-digits part after the first blank, again
     // while that applies; none when nothing was cut ("Wall Torch 2" keeps everything).
@@ -208,7 +205,6 @@ public:
 
 private:
     bool IsCustomItem() const;
-    void ReportChangedSprite();
 
     SpritePtr mainSprite_;
     SpritePtr coveredSprite_;

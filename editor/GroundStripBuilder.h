@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/BoardGeometry.h"
 #include "engine/core/MonoBehaviour.h"
 
 namespace mireholt {
@@ -27,9 +28,9 @@ private:
     engine::Ref<engine::GameObject> bottomRow_;
     engine::Ref<engine::GameObject> middleRow_;
     engine::Ref<engine::GameObject> topRow_;
-    float startX_ = -39.0f;
-    float endX_ = 41.0f;
-    float rowY_ = -29.0f;
+    float startX_ = static_cast<float>(BoardGeometry::MinX);
+    float endX_ = static_cast<float>(BoardGeometry::MaxX + 1);
+    float rowY_ = static_cast<float>(BoardGeometry::MinY);
 };
 
 } // namespace mireholt

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "editor/BoardGeometry.h"
+
 namespace mireholt {
 
 // The five categories of the editor's items. The value's name is part of item keys and sprite
@@ -28,19 +30,19 @@ public:
         return static_cast<int32_t>(category) >= 0 && static_cast<int32_t>(category) < Count;
     }
 
-    // The engine layer of the category's pieces: 0 → 8, 1 → 10, 2 → 9, 4 → 12, any other → 11.
+    // The engine layer of the category's pieces: the layer of its name; any other value → Detail's.
     static constexpr int Layer(ItemCategory category) {
         switch (category) {
-            case ItemCategory::Front: return 8;
-            case ItemCategory::Back: return 10;
-            case ItemCategory::Middle: return 9;
-            case ItemCategory::Overlay: return 12;
-            default: return 11;
+            case ItemCategory::Front: return BoardGeometry::FrontLayer;
+            case ItemCategory::Back: return BoardGeometry::BackLayer;
+            case ItemCategory::Middle: return BoardGeometry::MiddleLayer;
+            case ItemCategory::Overlay: return BoardGeometry::OverlayLayer;
+            default: return BoardGeometry::DetailLayer;
         }
     }
-    // The palette tab (and layer toggle and list) of the category: its layer minus 8, which gives
-    // the order Front, Middle, Back, Detail, Overlay.
-    static constexpr int PaletteTab(ItemCategory category) { return Layer(category) - 8; }
+    // The palette tab (and layer toggle and list) of the category: its layer counted from Front's,
+    // which gives the order Front, Middle, Back, Detail, Overlay.
+    static constexpr int PaletteTab(ItemCategory category) { return Layer(category) - BoardGeometry::FrontLayer; }
     // The eyedropper's rank: Back 0, Overlay 1000, every other value 2000; a piece's pick
     // priority is its rank plus its renderer's sorting order.
     static constexpr int PickRank(ItemCategory category) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "editor/BoardGeometry.h"
 #include "editor/CustomSpriteCache.h"
 #include "editor/EditorNames.h"
 #include "editor/EditorPointer.h"
@@ -36,20 +37,13 @@ constexpr int kPhaseCanceled = 4;
 // A single touch acts after this long, so that the first finger of a pinch places nothing.
 constexpr float kTouchHoldSeconds = 0.025f;
 constexpr int kPreviewSortingOrder = 20;
-// The ground strip's layer: never erased.
-constexpr int kGroundLayer = 13;
 
 const Color kPreviewColor(1, 1, 1, 0.5f);
 const Color kBlockedPreviewColor(1, 0, 0, 0.5f);
 const Color kHiddenPreviewColor(1, 1, 1, 0);
 const Color kItemLabelTextColor(0.88f, 0.88f, 0.88f, 0.95f);
 
-constexpr int kMinX = -39, kMaxX = 40, kMinY = -29, kMaxY = 30;
-
 bool Pending(const engine::Object* o) { return engine::Object::IsDestroyPending(o); }
-
-// Cells are whole numbers: shown without decimals, whatever the culture.
-std::string CellText(float v) { return std::to_string(engine::Mathf::RoundToInt(v)); }
 
 } // namespace
 
@@ -135,10 +129,10 @@ void PlacementController::Update() {
     engine::Camera* main = engine::Camera::main();
     if (!main) return;
     const Vector3 world = main->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
-    const float x = engine::Mathf::Round(world.x);
-    const float y = engine::Mathf::Round(world.y);
-    if (x > kMaxX || x < kMinX || y > kMaxY || y < kMinY) return;
-    const Vector3 cell(x, y, 0.0f);
+    const engine::Vector2Int at = BoardGeometry::CellOf(world);
+    if (!BoardGeometry::Contains(at)) return;
+    const Vector3 cell = BoardGeometry::WorldOf(at);
+    const float x = cell.x, y = cell.y;
     Ghost->transform()->SetPosition(cell);
 
     engine::RaycastHit2D hit;
@@ -176,7 +170,7 @@ void PlacementController::Update() {
         GridPiece* picked = PickPieceAt({x, y});
         if (picked && picked->definition()) SetSelectedItem(PlacementUtility::CloneItemDefinition(picked->definition(), nullptr));
     }
-    if (CoordinateLabel) CoordinateLabel->SetText(CellText(x + 40) + std::string(CoordinateSeparator) + CellText(y + 30));
+    if (CoordinateLabel) CoordinateLabel->SetText(BoardGeometry::CoordinateLabel(at));
 }
 
 bool PlacementController::StrokePrimary(ItemDefinition* item, engine::Vector2Int cell) {
@@ -355,8 +349,10 @@ bool PlacementController::IsCellBlocked(Vector2 position, ItemCategory category)
 
 bool PlacementController::EraseRuleAccepts(ItemCategory category, int layer) {
     const int expected = ItemCategories::Layer(category);
-    if (layer == kGroundLayer) return false;
-    return layer == expected || (expected == 8 && layer == 9) || (expected == 9 && layer == 8);
+    using G = BoardGeometry;
+    if (layer == G::GroundLayer) return false;
+    return layer == expected || (expected == G::FrontLayer && layer == G::MiddleLayer) ||
+           (expected == G::MiddleLayer && layer == G::FrontLayer);
 }
 
 int PlacementController::CategoryPickRank(ItemCategory category) { return ItemCategories::PickRank(category); }

@@ -7,6 +7,7 @@
 
 #include "editor/AreaSelectionTool.h"
 #include "editor/AreaShapeTool.h"
+#include "editor/BoardGeometry.h"
 #include "editor/CameraController.h"
 #include "editor/ClipboardTool.h"
 #include "editor/ItemCategory.h"
@@ -34,7 +35,7 @@ class UndoManager;
 class WorldSaveController;
 
 // The editor's place tool and the end of every item choice. Each frame it turns the pointer into
-// a board cell (x -39 to 40, y -29 to 30), shows a half-transparent preview of the current item
+// a board cell (BoardGeometry), shows a half-transparent preview of the current item
 // there, tests the cell against the category's block mask and acts on the buttons: the primary
 // button (or a single touch held 0.025 s) paints into free cells or, in erase mode, removes the
 // category's pieces; the right button removes in either mode; a held button acts on every cell
@@ -46,7 +47,7 @@ class PlacementController : public engine::MonoBehaviour {
 public:
     // --- fixed texts
     static constexpr std::string_view PreviewObjectName = "PlacementPreview";
-    static constexpr std::string_view CoordinateSeparator = ", ";
+    static constexpr std::string_view CoordinateSeparator = BoardGeometry::CoordinateSeparator;
     static constexpr std::string_view EraseModeLabelText = "Eraser";
     static constexpr std::string_view NoItemLabelText = "No item";
     static constexpr std::string_view ItemLabelPanelName = "ItemLabelPanel";
@@ -160,7 +161,7 @@ public:
     // The category's pick rank plus the piece's sorting order.
     static int GetPickPriority(GridPiece* piece);
     static int CategoryPickRank(ItemCategory category);
-    // Whether an item of the category may erase a piece on the layer: never layer 13; otherwise
+    // Whether an item of the category may erase a piece on the layer: never the ground's; otherwise
     // its own layer, and Front and Middle each other's.
     static bool EraseRuleAccepts(ItemCategory category, int layer);
     void RecordRemoval(engine::GameObject* pieceObject, bool primary);

@@ -11,8 +11,8 @@ struct PlacedObjectData {
                            // name for custom images
     int32_t Category = 0;  // ItemCategory, 0 to 4
     int32_t Layer = 0;     // sorting order of the piece's renderer
-    float X = 0.0f;        // world position; on the board x runs from -39 to 40
-    float Y = 0.0f;        // and y from -29 to 30
+    float X = 0.0f;        // world position; whole numbers within BoardGeometry's range on the
+    float Y = 0.0f;        // board
     float Z = 0.0f;
 
     bool operator==(const PlacedObjectData&) const = default;

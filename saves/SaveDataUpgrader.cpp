@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/BoardGeometry.h"
 #include "engine/core/Debug.h"
 
 namespace mireholt {
@@ -32,7 +33,7 @@ void SaveDataUpgrader::Normalize(SaveData& document) {
 }
 
 bool SaveDataUpgrader::IsOnBoard(float x, float y) {
-    return x >= -39.001f && x <= 40.001f && y >= -29.001f && y <= 30.001f;
+    return BoardGeometry::ContainsPosition(x, y, 0.001f);
 }
 
 void SaveDataUpgrader::FixHalfScale(SaveData& document) {

@@ -20,7 +20,7 @@ public:
     // every record are halved (Z stays) and a warning is logged; otherwise nothing changes.
     static void FixHalfScale(SaveData& document);
 
-    // The board with 0.001 of tolerance: -39.001 <= x <= 40.001 and -29.001 <= y <= 30.001.
+    // The board with 0.001 of tolerance: every cell of BoardGeometry and 0.001 beyond.
     static bool IsOnBoard(float x, float y);
 
     // The document of an older file: its pieces (Position preferred over X, Y, Z), the first

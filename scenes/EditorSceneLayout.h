@@ -1,24 +1,26 @@
 #pragma once
 #include <string_view>
 
+#include "editor/BoardGeometry.h"
+
 namespace mireholt {
 
 // Where the editor scene puts things: the board, the layers and block masks of the categories,
 // the sorting orders of what is not a piece, the first view and the interface's bottom bar.
 class EditorSceneLayout {
 public:
-    // The background covers the board: 80 × 60 units centred on (0.5, 0.5).
-    static constexpr int BoardWidth = 80;
-    static constexpr int BoardHeight = 60;
-    static constexpr float BoardCenter = 0.5f;
+    // The background covers the board, one unit a cell, centred on the board's middle.
+    static constexpr int BoardWidth = BoardGeometry::Width;
+    static constexpr int BoardHeight = BoardGeometry::Height;
+    static constexpr float BoardCenter = BoardGeometry::Center;
 
-    static constexpr int FrontLayer = 8;
-    static constexpr int MiddleLayer = 9;
-    static constexpr int BackLayer = 10;
-    static constexpr int DetailLayer = 11;
-    static constexpr int OverlayLayer = 12;
-    // The ground strip (rows -29 to -27): every category is blocked there, nothing erases it.
-    static constexpr int GroundLayer = 13;
+    static constexpr int FrontLayer = BoardGeometry::FrontLayer;
+    static constexpr int MiddleLayer = BoardGeometry::MiddleLayer;
+    static constexpr int BackLayer = BoardGeometry::BackLayer;
+    static constexpr int DetailLayer = BoardGeometry::DetailLayer;
+    static constexpr int OverlayLayer = BoardGeometry::OverlayLayer;
+    // The ground strip (the board's lowest rows): every category is blocked there, nothing erases it.
+    static constexpr int GroundLayer = BoardGeometry::GroundLayer;
     // What only the scroll hint's camera draws.
     static constexpr int HintLayer = 14;
 

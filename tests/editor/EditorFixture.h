@@ -80,8 +80,7 @@ protected:
         return s ? s->name() : std::string("<none>");
     }
     static size_t PiecesIn(engine::Vector2Int cell) {
-        auto it = GridPiece::CellMap().find(cell);
-        return it == GridPiece::CellMap().end() ? 0 : it->second.size();
+        return GridPiece::Board().At(cell).size();
     }
 
     // A PNG of a w × h picture of one colour.

@@ -113,7 +113,7 @@ TEST_F(EditorSceneTest, TheWheelOverTheBottomBarNeitherPansNorZooms) {
 TEST_F(EditorSceneTest, ClickingOnTheBottomBarPlacesNothing) {
     Click(300, 16);
     Frame();
-    EXPECT_TRUE(GridPiece::CellMap().empty());
+    EXPECT_TRUE(GridPiece::Board().Empty());
     const engine::Vector2 cell = CellOnScreen(2, 3);
     Click(cell.x, cell.y);
     Frame();

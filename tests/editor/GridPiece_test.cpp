@@ -89,7 +89,8 @@ TEST_F(GridPieceTest, ADestroyedPieceIsSkippedAtOnceAndLeavesMapAndRecordsAtTheE
     EXPECT_EQ(owner->data()->PlacedObjects->size(), 1u);
 
     Step();
-    EXPECT_EQ(GridPiece::CellMap().count({1, 1}), 0u) << "an emptied cell leaves the map";
+    EXPECT_TRUE(GridPiece::Board().At({1, 1}).empty()) << "an emptied cell leaves the index";
+    EXPECT_EQ(GridPiece::Board().OccupiedCells(), 0u);
     EXPECT_TRUE(owner->data()->PlacedObjects->empty());
     EXPECT_EQ(owner->recordCount(), 0u);
     EXPECT_TRUE(owner->IsDirty());
@@ -138,7 +139,7 @@ TEST_F(GridPieceTest, PiecesDestroyedInABatchThatEndsInTheSameFrameMarkTheWorldT
     Step();
     EXPECT_TRUE(owner->IsDirty());
     EXPECT_TRUE(owner->data()->PlacedObjects->empty());
-    EXPECT_TRUE(GridPiece::CellMap().empty());
+    EXPECT_TRUE(GridPiece::Board().Empty());
 }
 
 // Bulk removals (an undo, a cleared area, the board going away) take records out in one pass;
@@ -174,7 +175,7 @@ TEST_F(GridPieceTest, DestroyingTheObjectsRootDropsEveryRecord) {
     Step();
     EXPECT_EQ(owner->recordCount(), 0u);
     EXPECT_TRUE(owner->data()->PlacedObjects->empty());
-    EXPECT_TRUE(GridPiece::CellMap().empty());
+    EXPECT_TRUE(GridPiece::Board().Empty());
 }
 
 TEST_F(GridPieceTest, RemovingAPieceOfACellKeepsTheOthersInRegistrationOrder) {

@@ -101,7 +101,7 @@ TEST_F(PieceLooksTest, AnItemWithoutAnUncoveredLookNeverChangesItsSprite) {
     GridPiece* stone = Place(Item("Stone", ItemCategory::Front), 0.0f, 0.0f);
     const engine::Sprite* spawned = Shown(stone);
     Place(Item("Stone", ItemCategory::Front), 0.0f, 1.0f);
-    Destroy(GridPiece::CellMap().at({0, 1}).front());
+    Destroy(GridPiece::Board().At({0, 1}).front());
     Step();
     GridPiece::BeginBatch();
     GridPiece::EndBatch();

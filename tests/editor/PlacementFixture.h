@@ -122,10 +122,11 @@ protected:
     using Standing = std::vector<std::tuple<std::string, int, int, int>>;
     static Standing Board() {
         Standing out;
-        for (const auto& [cell, list] : GridPiece::CellMap())
+        GridPiece::Board().ForEachCell([&](engine::Vector2Int cell, BoardIndex::CellView list) {
             for (GridPiece* p : list)
                 if (GridPiece::IsLivePiece(p) && p->definition())
                     out.emplace_back(p->definition()->name(), cell.x, cell.y, p->gameObject()->layer());
+        });
         std::sort(out.begin(), out.end());
         return out;
     }

@@ -55,13 +55,14 @@ protected:
             ASSERT_TRUE(piece->definition()) << where;
             const engine::Vector2Int c = piece->CellOf();
             pieces.emplace(piece->definition()->name(), c.x, c.y);
-            const auto& list = GridPiece::CellMap().at(c);
+            const auto list = GridPiece::Board().At(c);
             EXPECT_NE(std::find(list.begin(), list.end(), piece), list.end()) << where << ": a piece missing from its cell";
             copies_.emplace_back(piece->definition());
         }
         size_t mapped = 0;
-        for (const auto& [cell, list] : GridPiece::CellMap()) mapped += list.size();
-        EXPECT_EQ(mapped, live) << where << ": the cell map holds pieces that are gone";
+        GridPiece::Board().ForEachCell([&](engine::Vector2Int, auto list) { mapped += list.size(); });
+        EXPECT_EQ(mapped, live) << where << ": the board index holds pieces that are gone";
+        EXPECT_EQ(GridPiece::Board().PieceCount(), live) << where;
         for (const auto& r : *saves_->data()->PlacedObjects)
             records.emplace(r->Name, static_cast<int>(std::lround(r->X)), static_cast<int>(std::lround(r->Y)));
         EXPECT_EQ(records, pieces) << where << ": the document and the board differ";
