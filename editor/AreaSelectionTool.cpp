@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/AreaShapeTool.h"
+#include "editor/BoardGeometry.h"
 #include "editor/ClipboardTool.h"
 #include "editor/EditorPointer.h"
 #include "editor/ToolVisuals.h"
@@ -21,7 +22,8 @@ using engine::Vector2Int;
 using engine::Vector3;
 
 constexpr int kPhaseBegan = 0;
-constexpr int kMinX = -39, kMaxX = 40, kMinY = -29, kMaxY = 30;
+constexpr int kMinX = BoardGeometry::MinX, kMaxX = BoardGeometry::MaxX;
+constexpr int kMinY = BoardGeometry::MinY, kMaxY = BoardGeometry::MaxY;
 
 bool WorldAt(Vector2 screen, Vector3& world) {
     engine::Camera* camera = engine::Camera::main();
@@ -166,7 +168,7 @@ bool AreaSelectionTool::TryGetCellAt(Vector2 screenPosition, Vector2Int& cell) {
     Vector3 world;
     if (!WorldAt(screenPosition, world)) return false;
     const Vector2Int c(engine::Mathf::RoundToInt(world.x), engine::Mathf::RoundToInt(world.y));
-    if (c.x < kMinX || c.x > kMaxX || c.y < kMinY || c.y > kMaxY) return false;
+    if (!BoardGeometry::Contains(c)) return false;
     cell = c;
     return true;
 }

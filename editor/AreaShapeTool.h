@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/BoardGeometry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/math/Color.h"
@@ -40,8 +41,8 @@ public:
     static constexpr std::string_view ShapeTileNamePrefix = "ShapeTile ";
     static constexpr std::string_view ShapeHintText = "Pick a shape, then Apply to draw it with the current item";
     // Cells of the board a shape may cover: the board without its ground strip.
-    static constexpr int MinCellY = -26;
-    static constexpr int MaxCellY = 30;
+    static constexpr int MinCellY = BoardGeometry::PasteMinY;
+    static constexpr int MaxCellY = BoardGeometry::PasteMaxY;
 
     // --- fields, in the order the scene knows them
     // The tool is open; false at start.

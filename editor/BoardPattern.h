@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "editor/BoardGeometry.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
@@ -17,9 +18,12 @@ namespace mireholt {
 class BoardPattern {
 public:
     // Engine layers in the order a cell's records are collected: Front, Back, Middle, Overlay, Detail.
-    static constexpr int CollectionLayers[5] = {8, 10, 9, 12, 11};
-    // What a paste may cover: the board without its ground strip (rows -29 to -27).
-    static constexpr int PasteMinX = -39, PasteMaxX = 40, PasteMinY = -26, PasteMaxY = 30;
+    static constexpr int CollectionLayers[5] = {BoardGeometry::FrontLayer, BoardGeometry::BackLayer,
+                                                BoardGeometry::MiddleLayer, BoardGeometry::OverlayLayer,
+                                                BoardGeometry::DetailLayer};
+    // What a paste may cover: the board without its ground strip.
+    static constexpr int PasteMinX = BoardGeometry::MinX, PasteMaxX = BoardGeometry::MaxX;
+    static constexpr int PasteMinY = BoardGeometry::PasteMinY, PasteMaxY = BoardGeometry::PasteMaxY;
 
     using RecordAt = std::function<std::optional<PlacedObjectData>(engine::Vector2Int cell, int layer)>;
 
@@ -53,7 +57,7 @@ public:
     // n, floor(v) + 0.5 for even n (halves to even).
     static float SnapCentre(float v, int n);
     engine::Vector3 SnapRoot(engine::Vector2 world) const;
-    // Inside the paste rows: -39 <= x <= 40, -26 <= y <= 30.
+    // Inside the paste rows (BoardGeometry::InPasteRange, for positions).
     static bool IsInsideGrid(engine::Vector2 position);
     // Every record lands inside the paste rows with the root at `root`.
     bool FitsAt(engine::Vector3 root) const;

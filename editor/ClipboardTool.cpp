@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/AreaShapeTool.h"
+#include "editor/BoardGeometry.h"
 #include "editor/EditorNames.h"
 #include "editor/EditorPointer.h"
 #include "editor/GridPiece.h"
@@ -33,7 +34,8 @@ const Color kPreviewColor(1, 1, 1, 0.5f);
 const Color kOutsideColor(1, 0.3f, 0.3f, 0.5f);
 const Color kFrameColor(1, 1, 1, 0.25f);
 const Color kOutsideFrameColor(1, 0.3f, 0.3f, 0.2f);
-constexpr int kMinX = -39, kMaxX = 40, kMinY = -29, kMaxY = 30;
+constexpr int kMinX = BoardGeometry::MinX, kMaxX = BoardGeometry::MaxX;
+constexpr int kMinY = BoardGeometry::MinY, kMaxY = BoardGeometry::MaxY;
 
 void CaptureColors(engine::Button* button, engine::ColorBlock& block, Color& active, Color& normal) {
     if (!button) return;

@@ -82,16 +82,17 @@ void LayerVisibilityPanel::ApplyTo(GridPiece* piece) {
         r->SetEnabled(visible);
 }
 
-// The placed pieces are those of the cell map; a paste preview's pieces never register and keep
-// their own looks.
+// The placed pieces are those of the board index; a paste preview's pieces never register and
+// keep their own looks.
 int LayerVisibilityPanel::RefreshAll() {
     int count = 0;
-    for (const auto& [cell, list] : GridPiece::CellMap())
+    GridPiece::Board().ForEachCell([&](engine::Vector2Int, BoardIndex::CellView list) {
         for (GridPiece* p : list)
             if (GridPiece::IsLivePiece(p)) {
                 ApplyTo(p);
                 ++count;
             }
+    });
     return count;
 }
 
