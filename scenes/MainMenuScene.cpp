@@ -246,8 +246,7 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
     // The scene gives the feed an opaque card as its backdrop, so the decorations stay behind it.
     RectTransform* backdrop = W::Rect(std::string(CommunityFeedPanel::BackdropName), page, {1, 1}, {1, 1}, {1, 1}, {}, {});
     backdrop->SetSiblingIndex(feed->GetSiblingIndex());
-    W::Paint(backdrop, W::CardEdge);
-    W::Paint(W::Fill("FeedBackdropFace", backdrop, {1, 1}, {-1, -1}), W::CardFace);
+    W::Frame(backdrop);
     auto* panel = feed->gameObject()->AddComponent<CommunityFeedPanel>();
     panel->Backdrop = backdrop->gameObject();
     panel->BackdropRect = backdrop;

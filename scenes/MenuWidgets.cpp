@@ -53,12 +53,25 @@ engine::TMP_Text* MenuWidgets::Label(engine::RectTransform* rt, const std::strin
     return t;
 }
 
+engine::Image* MenuWidgets::Frame(engine::RectTransform* rt) {
+    // Without the content the flat colours stand in for the frame.
+    std::shared_ptr<engine::Sprite> frame = Sprite(std::string(CardFrameSprite));
+    if (!frame) {
+        engine::Image* edge = Paint(rt, CardEdge);
+        Paint(Fill(rt->gameObject()->name() + "Face", rt, {1, 1}, {-1, -1}), CardFace);
+        return edge;
+    }
+    engine::Image* image = Paint(rt, engine::Color::white());
+    image->SetSprite(std::move(frame));
+    image->SetType(engine::Image::Type::Sliced);
+    return image;
+}
+
 engine::RectTransform* MenuWidgets::Card(const std::string& name, engine::Transform* parent, float x, float y, float w,
                                          float h) {
-    engine::RectTransform* edge = TopLeft(name, parent, x, y, w, h);
-    Paint(edge, CardEdge);
-    Paint(Fill(name + "Face", edge, {1, 1}, {-1, -1}), CardFace);
-    return edge;
+    engine::RectTransform* card = TopLeft(name, parent, x, y, w, h);
+    Frame(card);
+    return card;
 }
 
 engine::Button* MenuWidgets::Button(engine::RectTransform* rt, const std::string& caption, ButtonStyle style,

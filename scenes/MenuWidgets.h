@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -43,6 +44,10 @@ struct MenuWidgets {
     static engine::Image* Paint(engine::RectTransform* rt, engine::Color color, bool raycastTarget = false);
     static engine::TMP_Text* Label(engine::RectTransform* rt, const std::string& text, float size, engine::Color color,
                                    engine::TextAlignmentOptions alignment);
+    // The cards' nine-sliced frame: rounded, with a one-unit edge.
+    static constexpr std::string_view CardFrameSprite = "UI/CardFrame";
+    // Paints rt as a card's frame (face and edge); the image drawn.
+    static engine::Image* Frame(engine::RectTransform* rt);
     // A card: a panel with a one-unit edge.
     static engine::RectTransform* Card(const std::string& name, engine::Transform* parent, float x, float y, float w,
                                        float h);

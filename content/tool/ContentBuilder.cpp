@@ -47,6 +47,22 @@ std::optional<int> ParseInt(std::string_view text) {
     return v;
 }
 
+// "L,B,R,T": four whole texel counts that leave room inside a cell.
+std::optional<engine::Vector4> ParseBorder(std::string_view text) {
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) return std::nullopt;
+        std::optional<int> n = ParseInt(text.substr(0, comma));
+        if (!n || *n < 0) return std::nullopt;
+        v[i] = *n;
+        text = i < 3 ? text.substr(comma + 1) : std::string_view();
+    }
+    if (v[0] + v[2] > SpritePainter::CellSize || v[1] + v[3] > SpritePainter::CellSize) return std::nullopt;
+    return engine::Vector4(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                           static_cast<float>(v[3]));
+}
+
 // A sheet or output name: lower-case letters, digits, '_' and '-'.
 bool IsPlainName(std::string_view name) {
     if (name.empty()) return false;
@@ -84,7 +100,7 @@ bool ContentBuilder::ClaimKey(const std::string& key, const std::string& where) 
 }
 
 // One sheet list: "sheet KEY" names the whole sheet as a texture; every other line is
-// "KEY SHAPE FILL [outline=#RRGGBB] [pivot=X,Y] [ppu=N] [frames=N]".
+// "KEY SHAPE FILL [outline=#RRGGBB] [pivot=X,Y] [ppu=N] [frames=N] [border=L,B,R,T]".
 void ContentBuilder::ReadSheet(const std::string& path) {
     Sheet sheet;
     sheet.name = fs::path(path).stem().string();
@@ -109,7 +125,7 @@ void ContentBuilder::ReadSheet(const std::string& path) {
                 continue;
             }
             if (ClaimKey(f[1], where))
-                index_.entries.push_back({f[1], engine::AssetKind::Texture2D, sheet.file, {}, {0.5f, 0.5f}, 32.0f});
+                index_.entries.push_back({f[1], engine::AssetKind::Texture2D, sheet.file, {}, {0.5f, 0.5f}, 32.0f, {}});
             continue;
         }
         if (f.size() < 3) {
@@ -141,6 +157,8 @@ void ContentBuilder::ReadSheet(const std::string& path) {
                 spec.pixelsPerUnit = *ParseFloat(value);
             } else if (name == "frames" && ParseInt(value) && *ParseInt(value) >= 1 && *ParseInt(value) <= 256) {
                 spec.frameCount = *ParseInt(value);
+            } else if (name == "border" && ParseBorder(value)) {
+                spec.border = *ParseBorder(value);
             } else if (name == "pivot" && value.find(',') != std::string::npos &&
                        ParseFloat(value.substr(0, value.find(','))) && ParseFloat(value.substr(value.find(',') + 1))) {
                 spec.pivot = {*ParseFloat(value.substr(0, value.find(','))),
@@ -171,7 +189,7 @@ void ContentBuilder::ReadSheet(const std::string& path) {
         int col = static_cast<int>(i) % SheetColumns, row = static_cast<int>(i) / SheetColumns;
         engine::Rect rect(static_cast<float>(col * cell), static_cast<float>((rows - 1 - row) * cell),
                           static_cast<float>(cell), static_cast<float>(cell));
-        index_.entries.push_back({s.key, engine::AssetKind::Sprite, sheet.file, rect, s.pivot, s.pixelsPerUnit});
+        index_.entries.push_back({s.key, engine::AssetKind::Sprite, sheet.file, rect, s.pivot, s.pixelsPerUnit, s.border});
     }
     sheets_.push_back(std::move(sheet));
 }
@@ -211,7 +229,7 @@ void ContentBuilder::ReadFileList(const std::string& listName, const std::string
         for (const CopiedFile& other : files_)
             if (other.output == output) Problem(where, "a second asset would be written to " + output);
         files_.push_back({source, output, seal, key});
-        index_.entries.push_back({key, engine::AssetKind::TextAsset, output, {}, {0.5f, 0.5f}, 32.0f});
+        index_.entries.push_back({key, engine::AssetKind::TextAsset, output, {}, {0.5f, 0.5f}, 32.0f, {}});
     }
 }
 

@@ -34,6 +34,7 @@ private:
         engine::Color32 outline;
         engine::Vector2 pivot{0.5f, 0.5f};
         float pixelsPerUnit = 32.0f;
+        engine::Vector4 border;
         int frame = 0;
         int frameCount = 1;
     };

@@ -1,5 +1,6 @@
 #include "content/tool/SpritePainter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -20,7 +21,7 @@ constexpr NamedShape kShapes[] = {
     {"triangle", SpritePainter::Shape::Triangle}, {"cross", SpritePainter::Shape::Cross},
     {"frame", SpritePainter::Shape::Frame},     {"checker", SpritePainter::Shape::Checker},
     {"wave", SpritePainter::Shape::Wave},       {"spark", SpritePainter::Shape::Spark},
-    {"flat", SpritePainter::Shape::Flat},
+    {"flat", SpritePainter::Shape::Flat},       {"panel", SpritePainter::Shape::Panel},
 };
 
 // percent of the way from c to target, per channel, alpha kept.
@@ -46,6 +47,11 @@ bool InMask(SpritePainter::Shape shape, int x, int y, int frame, int frameCount)
         case S::Wave:
         case S::Flat:
             return true;
+        case S::Panel: {
+            // A rectangle over the whole cell with corners rounded by four pixels.
+            const int ex = std::max(0, std::abs(dx) - (N - 1 - 8)), ey = std::max(0, std::abs(dy) - (N - 1 - 8));
+            return ex * ex + ey * ey <= 8 * 8 + 4;
+        }
         case S::Disc: return d2 <= 28 * 28;
         case S::Ring: return d2 <= 28 * 28 && d2 >= 16 * 16;
         case S::Diamond: return std::abs(dx) + std::abs(dy) <= 30;
@@ -130,12 +136,14 @@ SpritePainter::Cell SpritePainter::Paint(Shape shape, Color32 fill, Color32 outl
         for (int x = 0; x < N; ++x) {
             if (!in(x, y)) continue;  // stays transparent
             Color32 c;
+            // Panels are stretched over large rects: their light and shade stay faint.
+            const bool panel = shape == Shape::Panel;
             if (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1))
                 c = outline;
             else if (!in(x - 2, y) || !in(x, y - 2))
-                c = Lighter(fill);
+                c = Lighter(fill, panel ? 8 : 35);
             else if (!in(x + 2, y) || !in(x, y + 2))
-                c = Darker(fill);
+                c = Darker(fill, panel ? 12 : 30);
             else
                 c = Pattern(shape, x, y, fill, outline, frame, frameCount);
             cell[static_cast<size_t>(y * N + x)] = c;

@@ -9,14 +9,14 @@ namespace mireholt::content {
 
 // Draws the program's own simple pixel art: one 32 × 32 cell per sprite, a shape in a clear fill
 // colour with a one-pixel outline, a lit top-left edge and a shaded bottom-right edge (Flat is the
-// fill alone, for surfaces whose mean colour matters). Pure integer arithmetic, so the same line
-// always gives the same pixels.
+// fill alone, for surfaces whose mean colour matters; Panel a rounded frame for nine-slicing).
+// Pure integer arithmetic, so the same line always gives the same pixels.
 class SpritePainter {
 public:
     static constexpr int CellSize = 32;
     using Cell = std::array<engine::Color32, CellSize * CellSize>;  // top row first
 
-    enum class Shape { Block, Brick, Plank, Disc, Ring, Diamond, Triangle, Cross, Frame, Checker, Wave, Spark, Flat };
+    enum class Shape { Block, Brick, Plank, Disc, Ring, Diamond, Triangle, Cross, Frame, Checker, Wave, Spark, Flat, Panel };
 
     static std::optional<Shape> ShapeFromName(std::string_view name);
     // The names ShapeFromName knows, for messages.

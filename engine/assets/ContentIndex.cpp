@@ -73,6 +73,7 @@ std::string ContentIndex::ToJson() const {
             a["rect"] = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
             a["pivot"] = {e.pivot.x, e.pivot.y};
             a["pixelsPerUnit"] = e.pixelsPerUnit;
+            if (!(e.border == Vector4())) a["border"] = {e.border.x, e.border.y, e.border.z, e.border.w};
         }
         out += (first ? "\n  " : ",\n  ") + a.dump();
         first = false;
@@ -139,6 +140,15 @@ bool ContentIndex::FromJson(std::string_view json, ContentIndex& index, std::vec
             e.rect = Rect(r[0], r[1], r[2], r[3]);
             e.pivot = Vector2(p[0], p[1]);
             e.pixelsPerUnit = ppu;
+            float b[4];
+            if (a.contains("border")) {
+                if (!ReadFloats(a["border"], 4, b) || b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0 ||
+                    b[0] + b[2] > r[2] || b[1] + b[3] > r[3]) {
+                    problems.push_back(where + " '" + e.key + "': bad sprite border");
+                    continue;
+                }
+                e.border = Vector4(b[0], b[1], b[2], b[3]);
+            }
         }
         if (!seen.insert(AssetKey::Fold(e.key)).second) {
             problems.push_back(where + " '" + e.key + "': the key repeats an earlier one");

@@ -5,6 +5,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ struct ContentEntry {
     Rect rect;
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 32.0f;
+    // Sprites only: the nine-slice border in texels (left, bottom, right, top); none by default.
+    Vector4 border;
 };
 
 // The list of every asset of the content folder, written by the content tool as one JSON file

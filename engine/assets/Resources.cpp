@@ -197,7 +197,7 @@ std::shared_ptr<Sprite> Resources::Load<Sprite>(std::string_view key) {
             r.y + r.height > static_cast<float>(texture->height())) {
             Warn(entry->key, "its rect lies outside " + entry->file);
         } else {
-            sprite = Sprite::Create(texture, r, entry->pivot, entry->pixelsPerUnit);
+            sprite = Sprite::Create(texture, r, entry->pivot, entry->pixelsPerUnit, entry->border);
             if (sprite) sprite->SetName(LastSegment(entry->key));
         }
     }

@@ -8,7 +8,7 @@
 namespace engine {
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect, Vector2 pivot,
-                                       float pixelsPerUnit) {
+                                       float pixelsPerUnit, Vector4 border) {
     if (!texture) {
         Debug::LogError("Sprite.Create: no texture");
         return nullptr;
@@ -28,11 +28,18 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const
         Debug::LogError("Sprite.Create: pixels per unit must be positive", texture.get());
         return nullptr;
     }
-    return std::make_shared<Sprite>(Token{}, std::move(texture), rect, pivot, pixelsPerUnit);
+    const bool borderFits = border.x >= 0 && border.y >= 0 && border.z >= 0 && border.w >= 0 &&
+                            border.x + border.z <= rect.width && border.y + border.w <= rect.height;
+    if (!borderFits) {
+        Debug::LogError("Sprite.Create: the border does not fit the rect; the sprite has none", texture.get());
+        border = {};
+    }
+    return std::make_shared<Sprite>(Token{}, std::move(texture), rect, pivot, pixelsPerUnit, border);
 }
 
-Sprite::Sprite(Token, std::shared_ptr<Texture2D> texture, const Rect& rect, Vector2 pivot, float pixelsPerUnit)
-    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {}
+Sprite::Sprite(Token, std::shared_ptr<Texture2D> texture, const Rect& rect, Vector2 pivot, float pixelsPerUnit,
+               Vector4 border)
+    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit), border_(border) {}
 
 Bounds Sprite::bounds() const {
     const Vector2 p = pivot();

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/render/Sprite.h"
@@ -10,14 +11,9 @@
 namespace engine {
 namespace {
 // Left, bottom, right, top in texels, for sprites that carry a border.
-template <class S>
-auto BorderOf(const S& s, int) -> decltype(s.border(), std::array<float, 4>{}) {
-    auto b = s.border();
+std::array<float, 4> BorderOf(const Sprite& s) {
+    const Vector4& b = s.border();
     return {b.x, b.y, b.z, b.w};
-}
-template <class S>
-std::array<float, 4> BorderOf(const S&, long) {
-    return {0, 0, 0, 0};
 }
 
 std::array<Vector3, 4> Corners(const RectTransform& rt, const Rect& r) {
@@ -74,7 +70,7 @@ float Image::pixelsPerUnit() const {
 bool Image::hasBorder() const {
     const Sprite* s = LiveSprite();
     if (!s) return false;
-    auto b = BorderOf(*s, 0);
+    auto b = BorderOf(*s);
     return b[0] > 0 || b[1] > 0 || b[2] > 0 || b[3] > 0;
 }
 
@@ -82,7 +78,7 @@ float Image::preferredWidth() const {
     const Sprite* s = LiveSprite();
     if (!s) return 0;
     if (type_ == Type::Sliced || type_ == Type::Tiled) {
-        auto b = BorderOf(*s, 0);
+        auto b = BorderOf(*s);
         return (b[0] + b[2]) / pixelsPerUnit();
     }
     return s->rect().width / pixelsPerUnit();
@@ -92,7 +88,7 @@ float Image::preferredHeight() const {
     const Sprite* s = LiveSprite();
     if (!s) return 0;
     if (type_ == Type::Sliced || type_ == Type::Tiled) {
-        auto b = BorderOf(*s, 0);
+        auto b = BorderOf(*s);
         return (b[1] + b[3]) / pixelsPerUnit();
     }
     return s->rect().height / pixelsPerUnit();
@@ -141,9 +137,13 @@ void Image::Draw(UIDrawContext& ctx, const Color& tint) {
     const auto& texture = s->texture();
     Rect texel = s->textureRect();
 
+    if (type_ == Type::Tiled) {
+        DrawTiled(ctx, *rt, *s, c);
+        return;
+    }
     if (type_ == Type::Sliced && hasBorder()) {
         Rect r = rt->rect();
-        auto b = BorderOf(*s, 0);
+        auto b = BorderOf(*s);
         float ppu = pixelsPerUnit();
         float l = b[0] / ppu, bo = b[1] / ppu, ri = b[2] / ppu, to = b[3] / ppu;
         // Borders that do not fit shrink in proportion.
@@ -194,6 +194,53 @@ void Image::Draw(UIDrawContext& ctx, const Color& tint) {
         }
     }
     ctx.DrawQuad(Corners(*rt, r), texture, texel, c);
+}
+
+// Corners at their size, edges repeated along their side, the middle repeated both ways; every
+// tile at the sprite's own size, the last of a row or column cut (with its texels) to fit.
+void Image::DrawTiled(UIDrawContext& ctx, const RectTransform& rt, const Sprite& s, const Color& c) const {
+    const Rect r = rt.rect();
+    const Rect texel = s.textureRect();
+    auto b = BorderOf(s);
+    const float ppu = pixelsPerUnit();
+    if (!(ppu > 0)) return;
+    float l = b[0] / ppu, bo = b[1] / ppu, ri = b[2] / ppu, to = b[3] / ppu;
+    if (l + ri > r.width && l + ri > 0) {
+        const float k = r.width / (l + ri);
+        l *= k;
+        ri *= k;
+    }
+    if (bo + to > r.height && bo + to > 0) {
+        const float k = r.height / (bo + to);
+        bo *= k;
+        to *= k;
+    }
+    const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - ri, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + bo, r.yMax() - to, r.yMax()};
+    const float us[4] = {texel.xMin(), texel.xMin() + b[0], texel.xMax() - b[2], texel.xMax()};
+    const float vs[4] = {texel.yMin(), texel.yMin() + b[1], texel.yMax() - b[3], texel.yMax()};
+    // A tile is the part's texels at their size; a huge rect over a tiny tile is capped so a frame
+    // never draws more than a few thousand quads.
+    constexpr int kMaxTilesPerSide = 256;
+    for (int yi = 0; yi < 3; ++yi)
+        for (int xi = 0; xi < 3; ++xi) {
+            if (xi == 1 && yi == 1 && !fillCenter_) continue;
+            if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi] || us[xi + 1] <= us[xi] || vs[yi + 1] <= vs[yi]) continue;
+            const float tileW = xi == 1 ? std::max((us[2] - us[1]) / ppu, (xs[2] - xs[1]) / kMaxTilesPerSide)
+                                        : xs[xi + 1] - xs[xi];
+            const float tileH = yi == 1 ? std::max((vs[2] - vs[1]) / ppu, (ys[2] - ys[1]) / kMaxTilesPerSide)
+                                        : ys[yi + 1] - ys[yi];
+            for (float y = ys[yi]; y < ys[yi + 1] - 1e-4f; y += tileH) {
+                const float y1 = std::min(y + tileH, ys[yi + 1]);
+                const float v1 = vs[yi] + (vs[yi + 1] - vs[yi]) * (y1 - y) / tileH;
+                for (float x = xs[xi]; x < xs[xi + 1] - 1e-4f; x += tileW) {
+                    const float x1 = std::min(x + tileW, xs[xi + 1]);
+                    const float u1 = us[xi] + (us[xi + 1] - us[xi]) * (x1 - x) / tileW;
+                    ctx.DrawQuad(Corners(rt, Rect::MinMaxRect(x, y, x1, y1)), s.texture(),
+                                 Rect::MinMaxRect(us[xi], vs[yi], u1, v1), c);
+                }
+            }
+        }
 }
 
 } // namespace engine

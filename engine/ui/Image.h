@@ -8,11 +8,12 @@
 
 namespace engine {
 
+class RectTransform;
 class Sprite;
 
 // Draws a sprite (or a plain rect in its colour without one), stretched over the rect, nine-sliced
-// by the sprite's border, or cut by a horizontal or vertical fill amount (radial fills and tiling
-// draw the whole sprite). Its preferred layout size is the sprite's size. A destroyed sprite
+// by the sprite's border, tiled at the sprite's size (its border kept as in slicing), or cut by a
+// horizontal or vertical fill amount (radial fills draw the whole sprite). Its preferred layout size is the sprite's size. A destroyed sprite
 // counts as none.
 class Image : public Graphic, public ILayoutElement {
 public:
@@ -75,6 +76,7 @@ private:
     const Sprite* LiveSprite() const;
     // The rect drawn, in local units, with the aspect kept when asked.
     Rect DrawingRect(bool keepAspect) const;
+    void DrawTiled(UIDrawContext& ctx, const RectTransform& rt, const Sprite& s, const Color& c) const;
 
     std::shared_ptr<Sprite> sprite_;
     std::shared_ptr<Sprite> overrideSprite_;

@@ -70,9 +70,10 @@ TEST(ContentIndexTest, SafeFileNamesStayInsideTheContentFolder) {
 
 TEST(ContentIndexTest, WhatIsWrittenReadsBack) {
     ContentIndex index;
-    index.entries.push_back({"Sprites/A", AssetKind::Sprite, "sprites/s.png", Rect(32, 0, 32, 32), {0.25f, 0.0f}, 16});
-    index.entries.push_back({"Textures/S", AssetKind::Texture2D, "sprites/s.png", {}, {0.5f, 0.5f}, 32});
-    index.entries.push_back({"Tables/T", AssetKind::TextAsset, "tables/t.bytes", {}, {0.5f, 0.5f}, 32});
+    index.entries.push_back(
+        {"Sprites/A", AssetKind::Sprite, "sprites/s.png", Rect(32, 0, 32, 32), {0.25f, 0.0f}, 16, {4, 5, 6, 7}});
+    index.entries.push_back({"Textures/S", AssetKind::Texture2D, "sprites/s.png", {}, {0.5f, 0.5f}, 32, {}});
+    index.entries.push_back({"Tables/T", AssetKind::TextAsset, "tables/t.bytes", {}, {0.5f, 0.5f}, 32, {}});
     ContentIndex back;
     std::vector<std::string> problems;
     ASSERT_TRUE(ContentIndex::FromJson(index.ToJson(), back, problems));
@@ -82,8 +83,22 @@ TEST(ContentIndexTest, WhatIsWrittenReadsBack) {
     EXPECT_EQ(back.entries[0].rect, Rect(32, 0, 32, 32));
     EXPECT_EQ(back.entries[0].pivot, Vector2(0.25f, 0.0f));
     EXPECT_EQ(back.entries[0].pixelsPerUnit, 16.0f);
+    EXPECT_EQ(back.entries[0].border, Vector4(4, 5, 6, 7));
     EXPECT_EQ(back.entries[1].kind, AssetKind::Texture2D);
     EXPECT_EQ(back.entries[2].file, "tables/t.bytes");
+}
+
+TEST(ContentIndexTest, ABorderThatDoesNotFitItsSpriteIsAProblem) {
+    for (const char* border : {"[-1, 0, 0, 0]", "[20, 0, 20, 0]", "[0, 0, 0]", "[0, \"a\", 0, 0]"}) {
+        const std::string json = std::string(R"({"format": )") + std::to_string(ContentIndex::FormatVersion) +
+                                 R"(, "assets": [{"key": "S", "type": "Sprite", "file": "s.png", "rect": [0, 0, 32, 32],)" +
+                                 R"( "pivot": [0.5, 0.5], "pixelsPerUnit": 32, "border": )" + border + "}]}";
+        ContentIndex back;
+        std::vector<std::string> problems;
+        ContentIndex::FromJson(json, back, problems);
+        EXPECT_TRUE(back.entries.empty()) << border;
+        EXPECT_EQ(problems.size(), 1u) << border;
+    }
 }
 
 } // namespace

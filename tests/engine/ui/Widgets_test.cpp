@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIUtility.h"
@@ -240,6 +241,55 @@ TEST_F(WidgetsTest, ATintSetUpWithTheButtonShowsFromItsFirstFrameLaterOnesFade) 
     EXPECT_LT(fading, 152) << "a change on a shown button fades";
     Frame(10);
     EXPECT_NEAR(player().backend().CaptureScreen()->GetPixel32(50, 20).r, 153, 1);
+}
+
+// An 8 × 8 sprite whose two-texel border is red and whose middle is a green and blue checker
+// of single texels, with a 2-texel border on every side.
+std::shared_ptr<Sprite> BorderedSprite() {
+    auto texture = Texture2D::Create(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool edge = x < 2 || x > 5 || y < 2 || y > 5;
+            texture->SetPixel32(x, y, edge ? Color32(255, 0, 0, 255) : (x + y) % 2 ? Color32(0, 255, 0, 255) : Color32(0, 0, 255, 255));
+        }
+    texture->SetFilterMode(FilterMode::Point);
+    texture->Apply();
+    return Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 100, Vector4(2, 2, 2, 2));
+}
+
+TEST_F(WidgetsTest, SlicedAndTiledImagesKeepTheirBordersAtTheirSize) {
+    Image* sliced = Panel("Sliced", canvas_, 0, 0, 40, 40);
+    sliced->SetSprite(BorderedSprite());
+    sliced->SetType(Image::Type::Sliced);
+    Image* tiled = Panel("Tiled", canvas_, 100, 0, 40, 40);
+    tiled->SetSprite(BorderedSprite());
+    tiled->SetType(Image::Type::Tiled);
+    Frame();
+    auto shot = player().backend().CaptureScreen();
+    auto at = [&](int x, int y) { return shot->GetPixel32(x, y); };  // from the bottom left, as the boxes
+    for (int x0 : {0, 100}) {
+        SCOPED_TRACE(x0);
+        EXPECT_EQ(at(x0 + 1, 20).r, 255) << "the left border";
+        EXPECT_EQ(at(x0 + 38, 20).r, 255) << "the right border";
+        EXPECT_EQ(at(x0 + 20, 38).r, 255) << "the top border";
+        EXPECT_EQ(at(x0 + 20, 1).r, 255) << "the bottom border";
+        EXPECT_EQ(at(x0 + 20, 3).r, 0) << "only two units of it";
+    }
+    // Stretched, the middle's texels are 9 units wide; tiled, they repeat every unit.
+    EXPECT_EQ(at(3, 3), at(10, 3));
+    EXPECT_NE(at(102, 3), at(103, 3));
+    EXPECT_EQ(at(102, 3), at(104, 3));
+    EXPECT_EQ(at(102, 3), at(136, 3));
+}
+
+TEST(SpriteTest, ABorderThatDoesNotFitIsDropped) {
+    auto texture = Texture2D::Create(8, 8);
+    LogCapture log;
+    EXPECT_EQ(Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 100, Vector4(5, 0, 4, 0))->border(), Vector4());
+    EXPECT_EQ(Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 100, Vector4(-1, 0, 0, 0))->border(), Vector4());
+    EXPECT_EQ(log.Count(LogType::Error), 2);
+    EXPECT_EQ(Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 100, Vector4(4, 1, 4, 7))->border(),
+              Vector4(4, 1, 4, 7));
 }
 
 // Reads a field's focus from Update and activates it on a chosen frame.
