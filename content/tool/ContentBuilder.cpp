@@ -100,7 +100,7 @@ bool ContentBuilder::ClaimKey(const std::string& key, const std::string& where) 
 }
 
 // One sheet list: "sheet KEY" names the whole sheet as a texture; every other line is
-// "KEY SHAPE FILL [outline=#RRGGBB] [pivot=X,Y] [ppu=N] [frames=N] [border=L,B,R,T]".
+// "KEY SHAPE FILL [outline=#RRGGBB] [accent=#RRGGBB] [pivot=X,Y] [ppu=N] [frames=N] [border=L,B,R,T]".
 void ContentBuilder::ReadSheet(const std::string& path) {
     Sheet sheet;
     sheet.name = fs::path(path).stem().string();
@@ -147,12 +147,15 @@ void ContentBuilder::ReadSheet(const std::string& path) {
         spec.shape = *shape;
         spec.fill = *fill;
         spec.outline = SpritePainter::DefaultOutline(*fill);
+        spec.accent = *fill;
         bool ok = true;
         for (size_t i = 3; i < f.size() && ok; ++i) {
             size_t eq = f[i].find('=');
             std::string name = f[i].substr(0, eq), value = eq == std::string::npos ? "" : f[i].substr(eq + 1);
             if (name == "outline" && ParseColour(value)) {
                 spec.outline = *ParseColour(value);
+            } else if (name == "accent" && ParseColour(value)) {
+                spec.accent = *ParseColour(value);
             } else if (name == "ppu" && ParseFloat(value) && *ParseFloat(value) > 0.0f) {
                 spec.pixelsPerUnit = *ParseFloat(value);
             } else if (name == "frames" && ParseInt(value) && *ParseInt(value) >= 1 && *ParseInt(value) <= 256) {
@@ -241,7 +244,7 @@ bool ContentBuilder::WriteSheet(const Sheet& sheet) {
     auto texture = engine::Texture2D::Create(columns * cell, rows * cell);
     for (int i = 0; i < count; ++i) {
         const SpriteSpec& s = sheet.sprites[static_cast<size_t>(i)];
-        SpritePainter::Cell pixels = SpritePainter::Paint(s.shape, s.fill, s.outline, s.frame, s.frameCount);
+        SpritePainter::Cell pixels = SpritePainter::Paint(s.shape, s.fill, s.outline, s.accent, s.frame, s.frameCount);
         int col = i % SheetColumns, row = i / SheetColumns;
         for (int y = 0; y < cell; ++y)
             for (int x = 0; x < cell; ++x)

@@ -32,6 +32,7 @@ private:
         SpritePainter::Shape shape = SpritePainter::Shape::Block;
         engine::Color32 fill;
         engine::Color32 outline;
+        engine::Color32 accent;
         engine::Vector2 pivot{0.5f, 0.5f};
         float pixelsPerUnit = 32.0f;
         engine::Vector4 border;

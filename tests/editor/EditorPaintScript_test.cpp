@@ -130,8 +130,8 @@ TEST_F(EditorPaintScriptTest, TheWheelZoomsAndAMiddleDragPansWithinTheLimits) {
 }
 
 TEST_F(EditorPaintScriptTest, TheShotsShowThePiecesOverTheBoardAndTheGroundStrip) {
-    // Dirt with nothing above shows its grassy top.
-    const engine::Color32 piece = Pixel("before.png", 685, 375);
+    // Dirt with nothing above shows its grassy top (cell (2, 0) spans rows 360 to 390).
+    const engine::Color32 piece = Pixel("before.png", 685, 364);
     EXPECT_GT(piece.g, piece.r);
     EXPECT_GT(piece.g, piece.b);
     const engine::Color32 board = Pixel("before.png", 685, 200);
@@ -151,7 +151,7 @@ TEST_F(EditorPaintScriptTest, TheShotsShowThePiecesOverTheBoardAndTheGroundStrip
         EXPECT_NEAR(c.g, row.colour.g, 12) << row.y;
         EXPECT_NEAR(c.b, row.colour.b, 12) << row.y;
     }
-    const engine::Color32 small = Pixel("after.png", 657, 349);
+    const engine::Color32 small = Pixel("after.png", 657, 345);  // the grass at the top of row 0 (344 to 355)
     EXPECT_GT(small.g, small.r) << "the pieces show at the whole-board view too";
 }
 

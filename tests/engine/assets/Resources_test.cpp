@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,34 @@ TEST_F(ResourcesTest, SpritesLoadByKeyIgnoringCaseAndShareTheirSheet) {
     EXPECT_EQ(Resources::Load<Texture2D>("Textures/Sheets/Items"), stone->texture());
 }
 
+// The ground strip's rows are textured, but a board picture's bands are checked against their
+// mean colour: it stays exactly the band's.
+TEST_F(ResourcesTest, GroundRowsAverageToTheirBandColours) {
+    const std::pair<const char*, Color32> rows[] = {{"Sprites/Editor/GroundTop", {0x46, 0x39, 0x34, 255}},
+                                                    {"Sprites/Editor/GroundMiddle", {0x79, 0x45, 0x34, 255}},
+                                                    {"Sprites/Editor/GroundBottom", {0xBF, 0x42, 0x01, 255}}};
+    for (const auto& [key, band] : rows) {
+        auto sprite = Resources::Load<Sprite>(key);
+        ASSERT_TRUE(sprite) << key;
+        long sum[3] = {0, 0, 0};
+        bool textured = false;
+        const Color32 first = sprite->texture()->GetPixel32(static_cast<int>(sprite->rect().x), static_cast<int>(sprite->rect().y));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const Color32 c = sprite->texture()->GetPixel32(static_cast<int>(sprite->rect().x) + x,
+                                                                static_cast<int>(sprite->rect().y) + y);
+                sum[0] += c.r;
+                sum[1] += c.g;
+                sum[2] += c.b;
+                textured = textured || !(c == first);
+            }
+        EXPECT_EQ(sum[0], band.r * 1024L) << key;
+        EXPECT_EQ(sum[1], band.g * 1024L) << key;
+        EXPECT_EQ(sum[2], band.b * 1024L) << key;
+        EXPECT_TRUE(textured) << key << " is not a flat square";
+    }
+}
+
 // The sprite's rect finds the drawn cell: a block is its fill colour in the middle, a disc is
 // clear in its corners.
 TEST_F(ResourcesTest, SpriteRectsPointAtTheirOwnCells) {
@@ -40,8 +70,12 @@ TEST_F(ResourcesTest, SpriteRectsPointAtTheirOwnCells) {
     auto stone = Resources::Load<Sprite>("Sprites/Items/Front_Stone");
     auto lamp = Resources::Load<Sprite>("Sprites/Items/Detail_Lamp");
     ASSERT_TRUE(stone && lamp);
-    EXPECT_EQ(middle(*stone, 16, 16), Color32(0x8C, 0x8C, 0x8C, 255));
-    EXPECT_EQ(middle(*lamp, 16, 16), Color32(0xF2, 0xC8, 0x4B, 255));
+    // Fills are textured around their colour.
+    auto near = [](Color32 a, Color32 b) {
+        return std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24 && a.a == b.a;
+    };
+    EXPECT_TRUE(near(middle(*stone, 16, 16), Color32(0x8C, 0x8C, 0x8C, 255))) << middle(*stone, 16, 16);
+    EXPECT_TRUE(near(middle(*lamp, 16, 16), Color32(0xF2, 0xC8, 0x4B, 255))) << middle(*lamp, 16, 16);
     EXPECT_EQ(middle(*lamp, 0, 0).a, 0);
     EXPECT_EQ(middle(*lamp, 31, 31).a, 0);
     auto pivot = Resources::Load<Sprite>("Tests/Sprites/Pivot");
