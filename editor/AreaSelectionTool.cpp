@@ -6,6 +6,7 @@
 #include "editor/BoardGeometry.h"
 #include "editor/ClipboardTool.h"
 #include "editor/EditorPointer.h"
+#include "editor/EditorTools.h"
 #include "editor/ToolVisuals.h"
 #include "editor_ui/EditorHud.h"
 #include "engine/math/Mathf.h"
@@ -33,6 +34,12 @@ bool WorldAt(Vector2 screen, Vector3& world) {
 }
 
 } // namespace
+
+void AreaSelectionTool::Awake() {
+    EditorTools::Claim(this, EditorTools::PointerUser::Selection, [this] { return IsActive(); });
+}
+
+void AreaSelectionTool::OnDestroy() { EditorTools::Withdraw(this); }
 
 void AreaSelectionTool::Start() {
     if (ToggleButton) {

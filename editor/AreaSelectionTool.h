@@ -107,6 +107,9 @@ public:
     static bool TryGetTouchById(int id, engine::Vector2& position);
     bool IsDragReleased() const;
 
+    // Claims the pointer with EditorTools while the tool is open, until the tool goes.
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     std::string TypeName() const override { return "AreaSelectionTool"; }

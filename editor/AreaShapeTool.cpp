@@ -9,6 +9,7 @@
 
 #include "editor/ClipboardTool.h"
 #include "editor/EditorPointer.h"
+#include "editor/EditorTools.h"
 #include "editor/GridPiece.h"
 #include "editor/GridPieceBatch.h"
 #include "editor/PlacementController.h"
@@ -17,8 +18,8 @@
 #include "editor/ToolVisuals.h"
 #include "editor/UndoManager.h"
 #include "engine/math/Mathf.h"
-#include "saves/WorldSaveController.h"
 #include "engine/render/SpriteRenderer.h"
+#include "saves/WorldSaveController.h"
 
 namespace mireholt {
 namespace {
@@ -49,6 +50,12 @@ bool ParseInt(std::string_view text, int& value) {
 }
 
 } // namespace
+
+void AreaShapeTool::Awake() {
+    EditorTools::Claim(this, EditorTools::PointerUser::Shapes, [this] { return Active; });
+}
+
+void AreaShapeTool::OnDestroy() { EditorTools::Withdraw(this); }
 
 void AreaShapeTool::Start() {
     if (ToolButton) {

@@ -101,6 +101,9 @@ public:
     std::vector<engine::GameObject*> PreviewTiles() const;
     static engine::Transform* FindChildRecursive(engine::Transform* parent, std::string_view name);
 
+    // Claims the pointer with EditorTools while the tool is open, until the tool goes.
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     std::string TypeName() const override { return "AreaShapeTool"; }

@@ -4,6 +4,7 @@
 
 #include "editor/CameraRig.h"
 #include "editor/EditorPointer.h"
+#include "editor/EditorTools.h"
 #include "engine/core/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Rect.h"
@@ -347,7 +348,8 @@ void CameraController::GrabPans(Vector3& pos) {
     const bool mobile = EditorPointer::IsMobilePlatform();
     const Vector3 mouse3 = LegacyInput::MousePosition();
     const Vector2 mouse{mouse3.x, mouse3.y};
-    const bool moveMode = Hud && Hud->MoveMode;
+    // Move mode is the head-up display's claim of the pointer for the camera.
+    const bool moveMode = EditorTools::PointerHeldBy(EditorTools::PointerUser::Camera);
     if (!moveMode) {
         PanTouchId = -1;
         const bool spaceHeld = LegacyInput::GetKey(KeyCode::Space);

@@ -72,7 +72,8 @@ public:
     // The panel whose rect sets the size bounds and whose top-left corner shifts the limits
     // (required).
     engine::Ref<engine::RectTransform> ReferencePanel;
-    // The head-up display: typing stops the zoom and pan keys, move mode pans with the pointer.
+    // The head-up display: typing stops the zoom and pan keys. Its move mode reaches the camera as
+    // a claim of the pointer (EditorTools): then the pointer pans.
     engine::Ref<EditorHud> Hud;
     // The current (or last) middle-button press moved more than 6 pixels and panned the view.
     bool MiddleDragged = false;

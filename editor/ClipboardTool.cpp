@@ -7,6 +7,7 @@
 #include "editor/BoardGeometry.h"
 #include "editor/EditorNames.h"
 #include "editor/EditorPointer.h"
+#include "editor/EditorTools.h"
 #include "editor/GridPiece.h"
 #include "editor/GridPieceBatch.h"
 #include "editor/PlacementController.h"
@@ -50,6 +51,12 @@ const Color ClipboardTool::ErrorColor(1, 0, 0, 1);
 const Color ClipboardTool::SuccessColor(1, 1, 1, 1);
 
 // --- set-up
+
+void ClipboardTool::Awake() {
+    EditorTools::Claim(this, EditorTools::PointerUser::Clipboard, [this] { return Active; });
+}
+
+void ClipboardTool::OnDestroy() { EditorTools::Withdraw(this); }
 
 void ClipboardTool::Start() {
     if (!SaveController) {

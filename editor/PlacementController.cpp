@@ -9,6 +9,7 @@
 #include "editor/CustomSpriteCache.h"
 #include "editor/EditorNames.h"
 #include "editor/EditorPointer.h"
+#include "editor/EditorTools.h"
 #include "editor/GridPiece.h"
 #include "editor/PlacementUtility.h"
 #include "editor/UndoManager.h"
@@ -201,12 +202,7 @@ std::vector<engine::Vector2Int> PlacementController::StrokeCells(std::optional<e
     return cells;
 }
 
-bool PlacementController::IsIdle() const {
-    if (Hud && (Hud->MoveMode || Hud->StatisticsOpen || Hud->PauseMenuOpen)) return true;
-    if (Clipboard && Clipboard->Active) return true;
-    if (ShapeTool && ShapeTool->Active) return true;
-    return AreaSelection && AreaSelection->IsActive();
-}
+bool PlacementController::IsIdle() const { return EditorTools::PointerHeldElsewhere(EditorTools::PointerUser::Place); }
 
 void PlacementController::StylePreview(const Color& color) {
     if (!Ghost || !GhostRenderer) return;

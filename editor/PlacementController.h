@@ -80,12 +80,12 @@ public:
     engine::Ref<engine::Image> ItemLabelBackgroundImage;
     // Turns erase mode on (required; shown on Android and iPhone).
     engine::Ref<engine::Button> EraseButton;
-    // Its move-mode, statistics and pause-menu flags make the tool idle (required).
+    // The head-up display and the other tools of the scene. While any of them holds the pointer
+    // (EditorTools) the tool is idle; they claim it themselves, so these are references only.
     engine::Ref<EditorHud> Hud;
-    // While open the tool is idle (required).
     engine::Ref<ClipboardTool> Clipboard;
     engine::Ref<AreaShapeTool> ShapeTool;
-    // While active the tool is idle; may be missing.
+    // Found at start when unset; may be missing.
     engine::Ref<AreaSelectionTool> AreaSelection;
     // Receives every placement and removal (required for placing and erasing).
     engine::Ref<UndoManager> Undo;
@@ -179,7 +179,7 @@ public:
     std::string TypeName() const override { return "PlacementController"; }
 
 private:
-    // Whether another tool or a panel of the head-up display holds the pointer.
+    // Whether another tool or a panel of the head-up display holds the pointer (EditorTools).
     bool IsIdle() const;
     void StylePreview(const engine::Color& color);
     // What the erase steps do with a hit: false when the erase rule refuses (the frame stops).

@@ -1,5 +1,7 @@
 #include "editor_ui/EditorHud.h"
 
+#include "editor/EditorTools.h"
+
 namespace mireholt {
 namespace {
 
@@ -21,6 +23,14 @@ void EditorHud::SetStatisticsOpen(bool open) {
     if (StatisticsPanel && StatisticsPanel->activeSelf() != open) StatisticsPanel->SetActive(open);
     StatisticsOpen = open;
 }
+
+void EditorHud::Awake() {
+    using User = EditorTools::PointerUser;
+    EditorTools::Claim(this, User::Camera, [this] { return MoveMode; });
+    EditorTools::Claim(this, User::Panels, [this] { return StatisticsOpen || PauseMenuOpen; });
+}
+
+void EditorHud::OnDestroy() { EditorTools::Withdraw(this); }
 
 void EditorHud::Update() {
     // First, so that everything later in this frame sees this frame's focus.

@@ -41,6 +41,10 @@ public:
     void SetStatisticsOpen(bool open);
     void ToggleMoveMode() { MoveMode = !MoveMode; }
 
+    // Move mode gives the pointer to the camera, an open statistics panel or pause menu to the
+    // panels (EditorTools claims, kept until the display goes).
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
     std::string TypeName() const override { return "EditorHud"; }
