@@ -7,9 +7,11 @@
 #include "saves/SaveFileSystem.h"
 #include "saves/SaveFormat.h"
 #include "saves/SavePaths.h"
-#include "saves/UnicodeText.h"
+#include "engine/text/UnicodeText.h"
 
 namespace mireholt {
+
+using engine::UnicodeText;
 
 namespace fmt = save_format;
 

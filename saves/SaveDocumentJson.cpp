@@ -10,7 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/io/JsonUtility.h"
 #include "saves/SaveFormat.h"
-#include "saves/UnicodeText.h"
+#include "engine/text/Utf8.h"
 
 namespace mireholt {
 namespace {
@@ -140,7 +140,7 @@ private:
     }
 
     void String(const std::string& s) {
-        if (!UnicodeText::IsValidUtf8(s)) {
+        if (!engine::Utf8::IsValid(s)) {
             // Bad bytes become U+FFFD exactly as the JSON library replaces them.
             out_ += nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             return;
@@ -686,7 +686,7 @@ private:
         bool wide = false;  // the current run has bytes above ASCII
         auto flush = [&]() {
             std::string_view raw(run, static_cast<size_t>(p_ - run));
-            if (wide && !UnicodeText::IsValidUtf8(raw)) return false;
+            if (wide && !engine::Utf8::IsValid(raw)) return false;
             out.append(raw);
             wide = false;
             return true;
@@ -726,7 +726,7 @@ private:
                 }
                 if (cp >= 0xD800 && cp <= 0xDFFF) return false;  // pairs are the general reader's
                 p_ += 4;
-                UnicodeText::Append(out, static_cast<char32_t>(cp));
+                engine::Utf8::Append(out, static_cast<char32_t>(cp));
                 break;
             }
             default: return false;

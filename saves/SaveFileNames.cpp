@@ -3,9 +3,12 @@
 #include <stdexcept>
 
 #include "saves/SaveFormat.h"
-#include "saves/UnicodeText.h"
+#include "engine/text/UnicodeText.h"
+#include "engine/text/Utf8.h"
 
 namespace mireholt {
+
+using engine::UnicodeText;
 namespace {
 
 constexpr std::string_view kReservedNames[] = {"CON", "PRN", "AUX", "NUL"};
@@ -23,7 +26,7 @@ std::string_view SaveFileNames::CutToLimit(std::string_view text, size_t reserve
     size_t at = 0, chars = 0;
     while (at < text.size() && chars < maxChars) {
         size_t len;
-        UnicodeText::Decode(text, at, len);
+        engine::Utf8::Decode(text, at, len);
         if (at + len > maxBytes) break;
         at += len;
         ++chars;
@@ -38,8 +41,8 @@ std::string SaveFileNames::Sanitize(std::string_view text) {
     kept.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         size_t len;
-        char32_t cp = UnicodeText::Decode(text, i, len);
-        if (cp == U' ' || (cp != UnicodeText::kInvalid && UnicodeText::IsLetterOrDigit(cp))) kept.append(text, i, len);
+        char32_t cp = engine::Utf8::Decode(text, i, len);
+        if (cp == U' ' || (cp != engine::Utf8::kInvalid && UnicodeText::IsLetterOrDigit(cp))) kept.append(text, i, len);
         i += len;
     }
     std::string result(UnicodeText::Trim(CutToLimit(UnicodeText::Trim(kept))));
@@ -56,12 +59,12 @@ bool SaveFileNames::IsValid(std::string_view name) {
     if (UnicodeText::Trim(name) != name) return false;
     if (name == "." || name == "..") return false;
     if (IsReservedDeviceName(name)) return false;
-    if (!UnicodeText::IsValidUtf8(name)) return false;
-    if (name.size() > save_format::kMaxNameBytes || UnicodeText::Length(name) > save_format::kMaxNameCharacters)
+    if (!engine::Utf8::IsValid(name)) return false;
+    if (name.size() > save_format::kMaxNameBytes || engine::Utf8::Length(name) > save_format::kMaxNameCharacters)
         return false;
     for (size_t i = 0; i < name.size();) {
         size_t len;
-        char32_t cp = UnicodeText::Decode(name, i, len);
+        char32_t cp = engine::Utf8::Decode(name, i, len);
         if (UnicodeText::IsControl(cp)) return false;
         if (cp < 0x80 && kForbidden.find(static_cast<char>(cp)) != std::string_view::npos) return false;
         i += len;

@@ -13,17 +13,13 @@
 
 #include "engine/io/AtomicFile.h"
 #include "saves/SaveFileError.h"
-#include "saves/UnicodeText.h"
+#include "engine/text/UnicodeText.h"
+#include "engine/io/PathJoin.h"
 
 namespace mireholt {
-namespace {
 
-std::string Join(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
+using engine::UnicodeText;
+namespace {
 
 struct stat StatOrThrow(const std::string& path) {
     struct stat st {};
@@ -52,7 +48,7 @@ bool ListEntries(const std::string& folder, std::vector<std::string>& names, int
 } // namespace
 
 std::string SaveFileSystem::Resolve(const std::string& folder, std::string_view fileName) {
-    std::string exact = Join(folder, fileName);
+    std::string exact = engine::JoinPath(folder, fileName);
     struct stat st {};
     if (::lstat(exact.c_str(), &st) == 0) return exact;
     std::vector<std::string> names;
@@ -60,7 +56,7 @@ std::string SaveFileSystem::Resolve(const std::string& folder, std::string_view 
     if (!ListEntries(folder, names, error)) return exact;
     std::string folded = UnicodeText::Fold(fileName);
     for (const std::string& name : names) {
-        if (UnicodeText::Fold(name) == folded) return Join(folder, name);
+        if (UnicodeText::Fold(name) == folded) return engine::JoinPath(folder, name);
     }
     return exact;
 }
@@ -89,7 +85,7 @@ std::vector<std::string> SaveFileSystem::ListFiles(const std::string& folder) {
     int error = 0;
     if (!ListEntries(folder, names, error))
         throw std::system_error(error, std::generic_category(), "cannot list " + folder);
-    std::erase_if(names, [&](const std::string& name) { return !IsFile(Join(folder, name)); });
+    std::erase_if(names, [&](const std::string& name) { return !IsFile(engine::JoinPath(folder, name)); });
     return names;
 }
 
@@ -97,7 +93,7 @@ bool SaveFileSystem::HasSubfolder(const std::string& folder) {
     std::vector<std::string> names;
     int error = 0;
     if (!ListEntries(folder, names, error)) return false;
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return IsFolder(Join(folder, n)); });
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return IsFolder(engine::JoinPath(folder, n)); });
 }
 
 bool SaveFileSystem::ReadLimited(const std::string& path, Bytes& out, int64_t maxBytes) {

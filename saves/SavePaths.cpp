@@ -6,19 +6,15 @@
 #include "saves/SaveFileNames.h"
 #include "saves/SaveFileSystem.h"
 #include "saves/SaveFormat.h"
-#include "saves/UnicodeText.h"
+#include "engine/text/UnicodeText.h"
+#include "engine/io/PathJoin.h"
 
 namespace mireholt {
+
+using engine::UnicodeText;
 namespace {
 
 namespace fmt = save_format;
-
-std::string Join(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
 
 struct Cache {
     std::string androidRoot;
@@ -36,17 +32,17 @@ Cache& C() {
 std::string SavePaths::GetRootFolder() {
     const std::string& data = engine::Application::persistentDataPath();
     if (engine::Application::platform() == engine::RuntimePlatform::Android) {
-        if (C().androidRoot.empty()) C().androidRoot = Join(data, fmt::kSaveFolderName);
+        if (C().androidRoot.empty()) C().androidRoot = engine::JoinPath(data, fmt::kSaveFolderName);
         return C().androidRoot;
     }
     // The desktop keeps users' files below the application's data folder too, where the rest
     // of the program's files are.
-    return Join(data, fmt::kSaveFolderName);
+    return engine::JoinPath(data, fmt::kSaveFolderName);
 }
 
-std::string SavePaths::SlotsFolder() { return Join(GetRootFolder(), fmt::kSlotsFolderName); }
-std::string SavePaths::BackupFolder() { return Join(GetRootFolder(), fmt::kBackupFolderName); }
-std::string SavePaths::TempFolder() { return Join(GetRootFolder(), fmt::kTempFolderName); }
+std::string SavePaths::SlotsFolder() { return engine::JoinPath(GetRootFolder(), fmt::kSlotsFolderName); }
+std::string SavePaths::BackupFolder() { return engine::JoinPath(GetRootFolder(), fmt::kBackupFolderName); }
+std::string SavePaths::TempFolder() { return engine::JoinPath(GetRootFolder(), fmt::kTempFolderName); }
 
 std::string SavePaths::FileIn(const std::string& folder, const std::string& name, std::string_view extension) {
     SaveFileNames::Validate(name);
@@ -86,17 +82,17 @@ std::string SavePaths::AndroidExternalFilesFolder() {
     std::string data = engine::Application::persistentDataPath();
     size_t marker = data.find(fmt::kAndroidMarker);
     std::string base = marker == std::string::npos ? data : data.substr(0, marker);
-    C().androidExternalFiles = Join(base, fmt::kAndroidFallbackFolderName);
+    C().androidExternalFiles = engine::JoinPath(base, fmt::kAndroidFallbackFolderName);
     return C().androidExternalFiles;
 }
 
 std::vector<std::string> SavePaths::ComputeAlternativeRoots(const std::string& root, const std::string& externalFiles,
                                                             const std::string& persistentDataPath) {
     std::vector<std::string> candidates;
-    if (!externalFiles.empty()) candidates.push_back(Join(externalFiles, fmt::kSaveFolderName));
-    if (!persistentDataPath.empty()) candidates.push_back(Join(persistentDataPath, fmt::kSaveFolderName));
+    if (!externalFiles.empty()) candidates.push_back(engine::JoinPath(externalFiles, fmt::kSaveFolderName));
+    if (!persistentDataPath.empty()) candidates.push_back(engine::JoinPath(persistentDataPath, fmt::kSaveFolderName));
     size_t marker = persistentDataPath.find(fmt::kAndroidMarker);
-    if (marker != std::string::npos) candidates.push_back(Join(persistentDataPath.substr(0, marker), fmt::kSaveFolderName));
+    if (marker != std::string::npos) candidates.push_back(engine::JoinPath(persistentDataPath.substr(0, marker), fmt::kSaveFolderName));
 
     std::vector<std::string> roots;
     for (const std::string& candidate : candidates) {

@@ -20,19 +20,15 @@
 #include "saves/SavePaths.h"
 #include "saves/SlotOperations.h"
 #include "saves/SlotStore.h"
-#include "saves/UnicodeText.h"
+#include "engine/text/UnicodeText.h"
+#include "engine/io/PathJoin.h"
 
 namespace mireholt {
+
+using engine::UnicodeText;
 namespace {
 
 namespace fmt = save_format;
-
-std::string Join(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
 
 bool Refuse(SaveFileProblem* why, SaveFileError::Kind kind, const std::string& path) {
     if (why) *why = SaveFileProblem{kind, path};
@@ -145,7 +141,7 @@ std::vector<std::string> SlotLoader::CurrentFormCandidates(const std::string& na
     AddCandidate(list, SavePaths::SlotFilePath(name));
     AddCandidate(list, SavePaths::RootSlotFilePath(name));
     for (const std::string& alternative : SavePaths::AlternativeRoots()) {
-        AddCandidate(list, SavePaths::FileIn(Join(alternative, fmt::kSlotsFolderName), name, fmt::kSaveFileExtension));
+        AddCandidate(list, SavePaths::FileIn(engine::JoinPath(alternative, fmt::kSlotsFolderName), name, fmt::kSaveFileExtension));
         AddCandidate(list, SavePaths::FileIn(alternative, name, fmt::kSaveFileExtension));
     }
     return list;

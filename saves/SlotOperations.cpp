@@ -15,21 +15,17 @@
 #include "saves/SavePaths.h"
 #include "saves/SlotLoader.h"
 #include "saves/SlotStore.h"
-#include "saves/UnicodeText.h"
+#include "engine/text/UnicodeText.h"
+#include "engine/io/PathJoin.h"
 #include "shell/AppSettings.h"
 
 namespace mireholt {
+
+using engine::UnicodeText;
 namespace {
 
 namespace fmt = save_format;
 namespace msg = save_messages;
-
-std::string Join(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
 
 bool Fail(std::string& message, std::string_view text) {
     message = std::string(text);
@@ -54,7 +50,7 @@ std::vector<std::string> CaseVariantsOf(const std::string& path) {
     std::vector<std::string> variants;
     try {
         for (const std::string& file : SaveFileSystem::ListFiles(folder))
-            if (UnicodeText::Fold(file) == folded) variants.push_back(Join(folder, file));
+            if (UnicodeText::Fold(file) == folded) variants.push_back(engine::JoinPath(folder, file));
     } catch (const std::exception&) {
         variants.push_back(path);  // an unlistable folder: at least the file by its own name
     }
@@ -72,7 +68,7 @@ bool DeleteSlotFiles(const std::string& name, bool withBackups) {
             std::string folder = SavePaths::BackupFolder();
             if (SaveFileSystem::IsFolder(folder)) {
                 for (const std::string& file : BackupNames::BackupFilesOf(name))
-                    deleted = SlotOperations::TryDeleteFile(Join(folder, file)) || deleted;
+                    deleted = SlotOperations::TryDeleteFile(engine::JoinPath(folder, file)) || deleted;
             }
         } catch (const std::exception& e) {
             engine::Debug::LogWarning("Save slots: deleting the backups of '" + name + "' stopped: " + e.what());
@@ -86,7 +82,7 @@ bool DeleteSlotFiles(const std::string& name, bool withBackups) {
 // another file (on a file system that tells case apart, "map" may be a file of its own).
 void RenameLetterCase(const std::string& oldName, const std::string& newName) {
     auto rename = [&](const std::string& path, const std::string& newFileName) {
-        std::string target = Join(SaveFileSystem::FolderPart(path), newFileName);
+        std::string target = engine::JoinPath(SaveFileSystem::FolderPart(path), newFileName);
         if (target == path) return;
         if (!SaveFileSystem::Move(path, target, false))
             engine::Debug::LogWarning("Save slots: a file of slot '" + oldName + "' keeps its old letter case");
@@ -98,7 +94,7 @@ void RenameLetterCase(const std::string& oldName, const std::string& newName) {
     try {
         std::string folder = SavePaths::BackupFolder();
         for (const std::string& file : BackupNames::BackupFilesOf(oldName))
-            rename(Join(folder, file), newName + BackupSuffix(file, oldName) +
+            rename(engine::JoinPath(folder, file), newName + BackupSuffix(file, oldName) +
                                            std::string(SaveFileSystem::Extension(file)));
     } catch (const std::exception& e) {
         engine::Debug::LogWarning("Save slots: renaming the backups of '" + oldName + "' stopped: " + e.what());
@@ -129,7 +125,7 @@ std::vector<std::string> SlotOperations::AllSlotFiles(const std::string& name) {
     add(SavePaths::RootSlotFilePath(name));
     add(SavePaths::OlderFormFilePath(name));
     for (const std::string& alternative : SavePaths::AlternativeRoots()) {
-        add(SavePaths::FileIn(Join(alternative, fmt::kSlotsFolderName), name, fmt::kSaveFileExtension));
+        add(SavePaths::FileIn(engine::JoinPath(alternative, fmt::kSlotsFolderName), name, fmt::kSaveFileExtension));
         add(SavePaths::FileIn(alternative, name, fmt::kSaveFileExtension));
         add(SavePaths::FileIn(alternative, name, fmt::kOlderFormExtension));
     }
@@ -147,7 +143,7 @@ bool SlotOperations::MoveOrCopyBackups(const std::string& oldName, const std::st
         if (!SaveFileSystem::IsFolder(folder)) return true;
         SaveFileNames::Validate(newName);
         for (const std::string& file : BackupNames::BackupFilesOf(oldName)) {
-            std::string source = Join(folder, file);
+            std::string source = engine::JoinPath(folder, file);
             std::string target = SaveFileSystem::Resolve(
                 folder, newName + BackupSuffix(file, oldName) + std::string(SaveFileSystem::Extension(file)));
             if (copy) {
@@ -280,7 +276,7 @@ bool SlotOperations::ExportSlot(const std::string& name, const std::string& dest
     // Copying onto one of the slot's own files would replace what it holds.
     std::vector<std::string> own = AllSlotFiles(name);
     try {
-        for (const std::string& file : BackupNames::BackupFilesOf(name)) own.push_back(Join(SavePaths::BackupFolder(), file));
+        for (const std::string& file : BackupNames::BackupFilesOf(name)) own.push_back(engine::JoinPath(SavePaths::BackupFolder(), file));
     } catch (const std::exception&) {
         // Without a backup listing only the slot's own places are checked.
     }

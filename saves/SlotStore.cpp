@@ -18,9 +18,12 @@
 #include "saves/SaveFormat.h"
 #include "saves/SavePaths.h"
 #include "saves/SlotLoader.h"
-#include "saves/UnicodeText.h"
+#include "engine/text/UnicodeText.h"
+#include "engine/io/PathJoin.h"
 
 namespace mireholt {
+
+using engine::UnicodeText;
 namespace {
 
 namespace fmt = save_format;
@@ -33,13 +36,6 @@ void TidyKilledWrites(std::initializer_list<std::string> folders) {
     std::lock_guard lock(mutex);
     for (const std::string& folder : folders)
         if (done.insert(folder).second) engine::AtomicFile::RemoveStaleTemporaries(folder);
-}
-
-std::string Join(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += name;
-    return path;
 }
 
 // Normalises, encodes and writes the slot file; the sealed bytes for the steps that follow.
@@ -105,7 +101,7 @@ void SlotStore::PruneBackups(const std::string& name, const std::string& keep) {
         std::vector<Entry> entries;
         std::string folder = SavePaths::BackupFolder();
         for (const std::string& file : BackupNames::BackupFilesOf(name)) {
-            std::string path = Join(folder, file);
+            std::string path = engine::JoinPath(folder, file);
             try {
                 entries.push_back({path, SaveFileSystem::LastWriteTime(path)});
             } catch (const std::exception&) {
@@ -169,7 +165,7 @@ std::vector<std::string> SlotStore::GetSlotNames() {
             }
             SaveTime time;
             try {
-                time = SaveFileSystem::LastWriteTime(Join(folder, file));
+                time = SaveFileSystem::LastWriteTime(engine::JoinPath(folder, file));
             } catch (const std::exception&) {
                 continue;
             }
@@ -182,7 +178,7 @@ std::vector<std::string> SlotStore::GetSlotNames() {
     collect(root, fmt::kSaveFileExtension);
     collect(root, fmt::kOlderFormExtension);
     for (const std::string& alternative : SavePaths::AlternativeRoots()) {
-        collect(Join(alternative, fmt::kSlotsFolderName), fmt::kSaveFileExtension);
+        collect(engine::JoinPath(alternative, fmt::kSlotsFolderName), fmt::kSaveFileExtension);
         collect(alternative, fmt::kSaveFileExtension);
         collect(alternative, fmt::kOlderFormExtension);
     }
@@ -299,7 +295,7 @@ std::vector<SaveBackupInfo> SlotStore::GetBackups(const std::string& name) {
             bool hasStamp = false;
             if (!BackupNames::IsBackupOf(file, name, &stamp, &hasStamp)) continue;
             SaveBackupInfo info;
-            info.Path = Join(folder, file);
+            info.Path = engine::JoinPath(folder, file);
             info.Slot = name;
             info.Size = SaveFileSystem::Length(info.Path);
             info.Time = hasStamp ? stamp : SaveFileSystem::LastWriteTime(info.Path);

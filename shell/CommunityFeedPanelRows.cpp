@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TMP_FontAsset.h"
 #include "engine/ui/TMP_Text.h"
+#include "engine/text/Utf8.h"
 #include "shell/LinkNotice.h"
 #include "shell/AnalyticsRelay.h"
 #include "shell/CommunityFeedPanel.h"
@@ -34,47 +35,6 @@ constexpr float kRowHeight = 36;
 constexpr float kHeaderGap = 10;
 constexpr float kHeaderHeight = 28;
 
-std::u32string DecodeUtf8(std::string_view s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            const unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            ok = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(len);
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
         s.replace(at, from.size(), to);
@@ -90,8 +50,8 @@ std::string CommunityFeedPanel::SanitizeMessage(std::string_view text) {
     if (IsBlank(text)) return "";
     // Characters beyond the basic plane are what a UTF-16 surrogate pair carries: all dropped.
     std::string kept;
-    for (char32_t c : DecodeUtf8(text))
-        if (c < 0x10000 && !IsStrippedSymbol(c)) AppendUtf8(kept, c);
+    for (char32_t c : engine::Utf8::ToCodePoints(text))
+        if (c < 0x10000 && !IsStrippedSymbol(c)) engine::Utf8::Append(kept, c);
     std::string out;
     size_t i = 0;
     while (i < kept.size()) {
@@ -522,11 +482,11 @@ engine::Color CommunityFeedPanel::PlaceholderColor(std::string_view key) {
 }
 
 std::string CommunityFeedPanel::Initial(std::string_view displayName) {
-    for (char32_t c : DecodeUtf8(displayName)) {
+    for (char32_t c : engine::Utf8::ToCodePoints(displayName)) {
         if (c == ' ' || c == '\t' || c == '@') continue;
         if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
         std::string out;
-        AppendUtf8(out, c);
+        engine::Utf8::Append(out, c);
         return out;
     }
     return "?";

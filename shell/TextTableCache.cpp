@@ -10,9 +10,9 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Debug.h"
 #include "shell/AssetCache.h"
-#include "shell/CryptographicException.h"
-#include "shell/EncryptedTextCodec.h"
-#include "shell/InvalidDataException.h"
+#include "engine/io/CryptographicException.h"
+#include "engine/io/EncryptedTextCodec.h"
+#include "engine/io/InvalidDataException.h"
 
 namespace mireholt {
 namespace {
@@ -91,14 +91,14 @@ bool TextTableCache::TryLoad(std::string_view key, std::optional<std::string>& t
     if (!asset) asset = engine::Resources::Load<TextAsset>(key);
     if (!asset) return false;
     try {
-        std::string decoded = EncryptedTextCodec::Decrypt(asset->bytes());
+        std::string decoded = engine::EncryptedTextCodec::Decrypt(asset->bytes());
         S().texts[folded] = decoded;
         text = std::move(decoded);
         return true;
-    } catch (const InvalidDataException& e) {
+    } catch (const engine::InvalidDataException& e) {
         engine::Debug::LogWarning(std::string(TextTableDecodeWarning) + std::string(key) +
                                   std::string(TextTableDecodeWarningMiddle) + e.what());
-    } catch (const CryptographicException& e) {
+    } catch (const engine::CryptographicException& e) {
         engine::Debug::LogWarning(std::string(TextTableDecodeWarning) + std::string(key) +
                                   std::string(TextTableDecodeWarningMiddle) + e.what());
     }

@@ -9,7 +9,7 @@
 namespace mireholt {
 
 // Sealed text tables by key (the catalogue table of the preview and the like): the addressable
-// store first, the built-in resources second, opened with EncryptedTextCodec and cached once
+// store first, the built-in resources second, opened with engine::EncryptedTextCodec and cached once
 // decoded. Only sealed tables are accepted; one that cannot be decoded (a plain text asset
 // included) costs one warning per attempt and is not cached. Keys compare ignoring ASCII case.
 // Main thread only.

@@ -73,7 +73,7 @@ bool IsPlainName(std::string_view name) {
 
 } // namespace
 
-ContentBuilder::ContentBuilder(std::string sourceDir, std::string outDir, EncryptedTextCodec::Keys keys)
+ContentBuilder::ContentBuilder(std::string sourceDir, std::string outDir, engine::EncryptedTextCodec::Keys keys)
     : sourceDir_(std::move(sourceDir)), outDir_(std::move(outDir)), keys_(std::move(keys)) {}
 
 void ContentBuilder::Problem(const std::string& where, const std::string& message) {
@@ -288,8 +288,8 @@ bool ContentBuilder::Write() {
             seed.push_back('\0');
             seed.append(bytes.begin(), bytes.end());
             engine::Crypto::Bytes iv = engine::Crypto::HmacSha256(keys_.macKey, engine::Crypto::AsBytes(seed));
-            iv.resize(EncryptedTextCodec::IvSize);
-            bytes = EncryptedTextCodec::Encrypt(std::string(bytes.begin(), bytes.end()), iv, keys_);
+            iv.resize(engine::EncryptedTextCodec::IvSize);
+            bytes = engine::EncryptedTextCodec::Encrypt(std::string(bytes.begin(), bytes.end()), iv, keys_);
         }
         if (!engine::AtomicFile::Write(outDir_ + "/" + f.output, bytes, &error)) {
             Problem(f.output, "cannot be written: " + error);

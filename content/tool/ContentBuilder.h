@@ -5,7 +5,7 @@
 
 #include "content/tool/SpritePainter.h"
 #include "engine/assets/ContentIndex.h"
-#include "shell/EncryptedTextCodec.h"
+#include "engine/io/EncryptedTextCodec.h"
 
 namespace mireholt::content {
 
@@ -18,7 +18,7 @@ namespace mireholt::content {
 // ignoring ASCII case); problems() then says what and where.
 class ContentBuilder {
 public:
-    ContentBuilder(std::string sourceDir, std::string outDir, EncryptedTextCodec::Keys keys);
+    ContentBuilder(std::string sourceDir, std::string outDir, engine::EncryptedTextCodec::Keys keys);
 
     bool Run();
     const std::vector<std::string>& problems() const { return problems_; }
@@ -62,7 +62,7 @@ private:
 
     std::string sourceDir_;
     std::string outDir_;
-    EncryptedTextCodec::Keys keys_;
+    engine::EncryptedTextCodec::Keys keys_;
     std::vector<std::string> problems_;
     std::map<std::string, std::string> claimed_;  // folded key → where it was first given
     std::vector<Sheet> sheets_;

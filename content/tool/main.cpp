@@ -7,7 +7,7 @@
 
 #include "content/tool/ContentBuilder.h"
 #include "engine/io/DeploymentSettings.h"
-#include "shell/EncryptedTextCodec.h"
+#include "engine/io/EncryptedTextCodec.h"
 
 int main(int argc, char** argv) {
     std::string source, out, settings;
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "content: the deployment settings cannot be read\n");
         return 1;
     }
-    mireholt::content::ContentBuilder builder(source, out, mireholt::EncryptedTextCodec::DeploymentKeys());
+    mireholt::content::ContentBuilder builder(source, out, engine::EncryptedTextCodec::DeploymentKeys());
     if (!builder.Run()) {
         for (const std::string& p : builder.problems()) std::fprintf(stderr, "content/%s\n", p.c_str());
         std::fprintf(stderr, "content: %zu problem(s); the content folder was not updated\n", builder.problems().size());

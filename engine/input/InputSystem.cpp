@@ -8,6 +8,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
 #include "engine/input/Touchscreen.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -23,31 +24,6 @@ Queue& Events() {
 }
 
 bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-// Well-formed UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(const std::string& s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const unsigned char* end = p + s.size();
-    while (p < end) {
-        unsigned char c = *p++;
-        if (c < 0x80) continue;
-        int extra;
-        unsigned min;
-        unsigned cp;
-        if ((c & 0xE0) == 0xC0) { extra = 1; min = 0x80; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; min = 0x800; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; min = 0x10000; cp = c & 0x07; }
-        else return false;
-        if (end - p < extra) return false;
-        for (int i = 0; i < extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        p += extra;
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    }
-    return true;
-}
 
 // Empty when the event is fine, else why it is dropped.
 std::string Problem(const InputEvent& e) {
@@ -73,7 +49,7 @@ std::string Problem(const InputEvent& e) {
         if (!IsFinite(e.wheel)) return "wheel amount is not finite";
         return {};
     case InputEventType::TextInput:
-        if (!IsValidUtf8(e.text)) return "text is not valid UTF-8";
+        if (!Utf8::IsValid(e.text)) return "text is not valid UTF-8";
         return {};
     case InputEventType::FocusLost:
         return {};

@@ -1,6 +1,7 @@
 #include "engine/platform/CommonFileDialogs.h"
 
 #include "engine/platform/HelperFileDialogBackend.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -28,14 +29,7 @@ std::shared_ptr<FileDialogBackend>& Installed() {
 
 } // namespace
 
-size_t CommonFileDialogs::CharacterCount(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) == 0x80) continue;
-        n += c >= 0xF0 ? 2 : 1;
-    }
-    return n;
-}
+size_t CommonFileDialogs::CharacterCount(const std::string& utf8) { return Utf8::Utf16Length(utf8); }
 
 std::vector<FileDialogRequest::Filter> CommonFileDialogs::ParseFilter(const std::string& filter) {
     std::vector<std::string> parts;

@@ -15,6 +15,7 @@
 #include "engine/ui/TextGenerator.h"
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/FastCast.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -85,7 +86,7 @@ void TMP_InputField::SetPlaceholder(Graphic* g) {
 void TMP_InputField::SetCharacterLimit(int n) {
     characterLimit_ = n < 0 ? 0 : n;
     if (characterLimit_ > 0 && static_cast<int>(codes_.size()) > characterLimit_)
-        SetTextInternal(TextGenerator::Encode(codes_.substr(0, static_cast<size_t>(characterLimit_))), true);
+        SetTextInternal(Utf8::FromCodePoints(codes_.substr(0, static_cast<size_t>(characterLimit_))), true);
 }
 
 void TMP_InputField::SetContentType(ContentType t) {
@@ -164,7 +165,7 @@ char32_t TMP_InputField::Validate(const std::u32string& text, int pos, char32_t 
 }
 
 void TMP_InputField::SetTextInternal(const std::string& value, bool sendCallback) {
-    std::u32string in = TextGenerator::Decode(value);
+    std::u32string in = Utf8::ToCodePoints(value);
     if (lineType_ == LineType::SingleLine)
         std::erase_if(in, [](char32_t c) { return c == U'\n' || c == U'\r' || c == U'\t'; });
     std::u32string out;
@@ -180,7 +181,7 @@ void TMP_InputField::SetTextInternal(const std::string& value, bool sendCallback
     } else {
         out = in.substr(0, std::min(limit, in.size()));
     }
-    std::string utf8 = TextGenerator::Encode(out);
+    std::string utf8 = Utf8::FromCodePoints(out);
     if (utf8 == text_) return;
     text_ = std::move(utf8);
     codes_ = std::move(out);
@@ -204,7 +205,7 @@ void TMP_InputField::UpdateLabel() {
 void TMP_InputField::DeleteSelection() {
     int a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
     codes_.erase(static_cast<size_t>(a), static_cast<size_t>(b - a));
-    text_ = TextGenerator::Encode(codes_);
+    text_ = Utf8::FromCodePoints(codes_);
     caret_ = anchor_ = a;
 }
 
@@ -220,7 +221,7 @@ void TMP_InputField::Insert(char32_t c) {
         return;
     }
     codes_.insert(codes_.begin() + caret_, c);
-    text_ = TextGenerator::Encode(codes_);
+    text_ = Utf8::FromCodePoints(codes_);
     anchor_ = ++caret_;
     blinkStart_ = Time::unscaledTime();
     SendOnValueChanged();
@@ -259,7 +260,7 @@ bool TMP_InputField::KeyPressed(KeyCode key, bool ctrl, bool shift) {
         } else if (caret_ > 0) {
             int from = ctrl ? wordLeft(caret_) : caret_ - 1;
             codes_.erase(static_cast<size_t>(from), static_cast<size_t>(caret_ - from));
-            text_ = TextGenerator::Encode(codes_);
+            text_ = Utf8::FromCodePoints(codes_);
             caret_ = anchor_ = from;
         } else {
             break;
@@ -275,7 +276,7 @@ bool TMP_InputField::KeyPressed(KeyCode key, bool ctrl, bool shift) {
         } else if (caret_ < n) {
             int to = ctrl ? wordRight(caret_) : caret_ + 1;
             codes_.erase(static_cast<size_t>(caret_), static_cast<size_t>(to - caret_));
-            text_ = TextGenerator::Encode(codes_);
+            text_ = Utf8::FromCodePoints(codes_);
         } else {
             break;
         }
@@ -301,13 +302,13 @@ bool TMP_InputField::KeyPressed(KeyCode key, bool ctrl, bool shift) {
     case KeyCode::C:
         if (ctrl && HasSelection() && !masked) {
             int a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
-            GUIUtility::SetSystemCopyBuffer(TextGenerator::Encode(codes_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a))));
+            GUIUtility::SetSystemCopyBuffer(Utf8::FromCodePoints(codes_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a))));
         }
         break;
     case KeyCode::X:
         if (ctrl && HasSelection() && !masked) {
             int a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
-            GUIUtility::SetSystemCopyBuffer(TextGenerator::Encode(codes_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a))));
+            GUIUtility::SetSystemCopyBuffer(Utf8::FromCodePoints(codes_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a))));
             if (!readOnly_) {
                 DeleteSelection();
                 SendOnValueChanged();
@@ -317,7 +318,7 @@ bool TMP_InputField::KeyPressed(KeyCode key, bool ctrl, bool shift) {
         break;
     case KeyCode::V:
         if (ctrl && !readOnly_) {
-            for (char32_t c : TextGenerator::Decode(GUIUtility::systemCopyBuffer())) {
+            for (char32_t c : Utf8::ToCodePoints(GUIUtility::systemCopyBuffer())) {
                 if (c < 32 || c == 127) {
                     if (c == U'\n' && lineType_ == LineType::MultiLineNewline) Insert(c);
                     continue;
@@ -361,7 +362,7 @@ void TMP_InputField::OnUpdateSelected(BaseEventData& e) {
                     kb->IsPressed(KeyCode::LeftCommand) || kb->IsPressed(KeyCode::RightCommand);
         bool shift = kb->IsPressed(KeyCode::LeftShift) || kb->IsPressed(KeyCode::RightShift);
         if (!ctrl && !readOnly_)
-            for (char32_t c : TextGenerator::Decode(kb->textThisFrame())) {
+            for (char32_t c : Utf8::ToCodePoints(kb->textThisFrame())) {
                 if (!keep || !focused_) break;
                 if (c < 32 || c == 127) continue;
                 if (char32_t v = Validate(codes_, std::min(caret_, anchor_), c)) Insert(v);

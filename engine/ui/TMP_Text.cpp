@@ -12,6 +12,7 @@
 #include "engine/ui/TMP_FontAsset.h"
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -50,7 +51,7 @@ void TMP_Text::Changed() {
 void TMP_Text::SetText(std::string value) {
     if (value == text_) return;
     text_ = std::move(value);
-    codes_ = TextGenerator::Decode(text_);
+    codes_ = Utf8::ToCodePoints(text_);
     Changed();
 }
 
@@ -170,7 +171,7 @@ float TMP_Text::preferredHeight() const {
 Vector2 TMP_Text::GetPreferredValues() const { return {preferredWidth(), preferredHeight()}; }
 
 Vector2 TMP_Text::GetPreferredValues(const std::string& text) const {
-    std::u32string codes = TextGenerator::Decode(text);
+    std::u32string codes = Utf8::ToCodePoints(text);
     if (codes.empty()) return {};
     TextGenerationSettings s = Settings();
     s.fontSize = autoSize_ ? fontSizeMax_ : fontSizeBase_;
@@ -182,7 +183,7 @@ Vector2 TMP_Text::GetPreferredValues(const std::string& text) const {
 
 Vector2 TMP_Text::GetPreferredValues(const std::string& text, float width, float height) const {
     (void)height;
-    std::u32string codes = TextGenerator::Decode(text);
+    std::u32string codes = Utf8::ToCodePoints(text);
     if (codes.empty()) return {};
     TextGenerationSettings s = Settings();
     s.fontSize = autoSize_ ? fontSizeMax_ : fontSizeBase_;

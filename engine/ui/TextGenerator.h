@@ -70,9 +70,6 @@ public:
                               float& outWidth, float& outHeight);
     // The pixel size a font size is rasterised at.
     static int PixelSizeFor(float fontSize, float pixelsPerUnit);
-    // UTF-8 to code points; a malformed byte becomes U+FFFD.
-    static std::u32string Decode(const std::string& utf8);
-    static std::string Encode(const std::u32string& codes);
 };
 
 } // namespace engine

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/TextAsset.h"
+#include "engine/text/Utf8.h"
 #include "engine/io/Crypto.h"
-#include "shell/CryptographicException.h"
-#include "shell/EncryptedTextCodec.h"
-#include "shell/InvalidDataException.h"
+#include "engine/io/CryptographicException.h"
+#include "engine/io/EncryptedTextCodec.h"
+#include "engine/io/InvalidDataException.h"
 
 using namespace mireholt;
-using Codec = EncryptedTextCodec;
+using Codec = engine::EncryptedTextCodec;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -62,13 +62,13 @@ Outcome Open(std::span<const uint8_t> data, const Codec::Keys& keys, std::string
         Check(WellFormed(opened));
         if (text) *text = std::move(opened);
         return Outcome::Text;
-    } catch (const InvalidDataException& e) {
+    } catch (const engine::InvalidDataException& e) {
         const std::string_view message = e.what();
         if (message == Codec::EnvelopeHeaderError) return Outcome::Header;
         if (message == Codec::EnvelopeLengthError) return Outcome::Length;
         Check(message == Codec::EnvelopeMacError);
         return Outcome::Mac;
-    } catch (const CryptographicException&) {
+    } catch (const engine::CryptographicException&) {
         return Outcome::Cipher;
     }
 }
@@ -111,9 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view plain(reinterpret_cast<const char*>(data), size);
     std::string text;
     Check(Open(Codec::Encrypt(plain, iv, keys), keys, &text) == Outcome::Text);
-    Check(text == engine::TextAsset::TextFromBytes(bytes));
+    Check(text == engine::Utf8::FromBytes(bytes));
     // Well-formed text comes back as it went in, a byte-order mark apart.
     const bool marked = text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (!marked) Check(engine::TextAsset::TextFromBytes(engine::Crypto::AsBytes(text)) == text);
+    if (!marked) Check(engine::Utf8::FromBytes(engine::Crypto::AsBytes(text)) == text);
     return 0;
 }

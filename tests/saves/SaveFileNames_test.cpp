@@ -6,10 +6,11 @@
 
 #include "saves/SaveFormat.h"
 #include "saves/SaveStorage.h"
-#include "saves/UnicodeText.h"
+#include "engine/text/UnicodeText.h"
+#include "engine/text/Utf8.h"
 
 using mireholt::SaveFileNames;
-using mireholt::UnicodeText;
+using engine::UnicodeText;
 namespace fmt = mireholt::save_format;
 
 namespace {
@@ -126,7 +127,7 @@ TEST(SaveFileNamesReserved, Table) {
 TEST(SaveFileNamesLimits, EveryBackupNameFitsAFileSystem) {
     std::string longest(fmt::kMaxNameBytes / 2, 'x');
     std::string wide;
-    while (UnicodeText::Length(wide) < fmt::kMaxNameCharacters && wide.size() + 2 <= fmt::kMaxNameBytes) wide += "é";
+    while (engine::Utf8::Length(wide) < fmt::kMaxNameCharacters && wide.size() + 2 <= fmt::kMaxNameBytes) wide += "é";
     for (const std::string& name : {std::string(fmt::kMaxNameCharacters, 'a'), wide, longest}) {
         ASSERT_TRUE(SaveFileNames::IsValid(name)) << name;
         std::string backup = mireholt::SaveStorage::BackupFileName(name, 2'000'000'000);
@@ -147,7 +148,7 @@ TEST(UnicodeText, CaseFoldAndTrim) {
     EXPECT_LT(UnicodeText::CompareIgnoreCase("alpha", "BETA"), 0);
     EXPECT_EQ(UnicodeText::Trim("\u3000 \t a b \u2029\n"), "a b");
     EXPECT_EQ(UnicodeText::Trim("é"), "é");
-    EXPECT_EQ(UnicodeText::Length("aé地😀"), 4u);
+    EXPECT_EQ(engine::Utf8::Length("aé地😀"), 4u);
 }
 
 } // namespace

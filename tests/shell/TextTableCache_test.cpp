@@ -12,7 +12,7 @@
 #include "ShellFixture.h"
 #include "engine/assets/FakeAddressableStore.h"
 #include "engine/core/Debug.h"
-#include "shell/EncryptedTextCodec.h"
+#include "engine/io/EncryptedTextCodec.h"
 
 namespace mireholt {
 namespace {
@@ -58,7 +58,7 @@ TEST_F(TextTableCacheTest, AFlippedByteFailsWithOneWarningAndNoCacheEntry) {
         EXPECT_FALSE(TextTableCache::TryLoad(kTable, text));
         EXPECT_FALSE(text.has_value());
         EXPECT_EQ(capture.Count(LogType::Warning), 1);
-        EXPECT_TRUE(capture.Contains(EncryptedTextCodec::EnvelopeMacError));
+        EXPECT_TRUE(capture.Contains(engine::EncryptedTextCodec::EnvelopeMacError));
         EXPECT_FALSE(TextTableCache::IsCached(kTable));
     }
 }
@@ -69,7 +69,7 @@ TEST_F(TextTableCacheTest, APlainTextAssetIsRefusedWithAWarningEveryTime) {
         std::optional<std::string> text;
         EXPECT_FALSE(TextTableCache::TryLoad("Tests/Text/Sample", text));
         EXPECT_EQ(capture.Count(LogType::Warning), 1);
-        EXPECT_TRUE(capture.Contains(EncryptedTextCodec::EnvelopeHeaderError));
+        EXPECT_TRUE(capture.Contains(engine::EncryptedTextCodec::EnvelopeHeaderError));
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(TextTableCacheTest, TheAddressableStoreComesFirst) {
     auto store = std::make_shared<engine::FakeAddressableStore>();
     engine::Addressables::SetStore(store);
     const std::vector<uint8_t> iv(16, 7);
-    std::vector<uint8_t> sealed = EncryptedTextCodec::Encrypt("from the store", iv, EncryptedTextCodec::DeploymentKeys());
+    std::vector<uint8_t> sealed = engine::EncryptedTextCodec::Encrypt("from the store", iv, engine::EncryptedTextCodec::DeploymentKeys());
     store->Add<engine::TextAsset>(kTable, std::make_shared<engine::TextAsset>("Sample", sealed));
     std::optional<std::string> text;
     ASSERT_TRUE(TextTableCache::TryLoad(kTable, text));

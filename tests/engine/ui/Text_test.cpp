@@ -10,6 +10,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/TMP_FontAsset.h"
 #include "engine/ui/TextGenerator.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -64,12 +65,12 @@ private:
     TTF_Font* font_;
 };
 
-std::u32string U(const std::string& s) { return TextGenerator::Decode(s); }
+std::u32string U(const std::string& s) { return Utf8::ToCodePoints(s); }
 
 std::string Shown(const TMP_Text& t) {
     std::u32string s;
     for (const auto& c : t.layout().chars) s.push_back(c.code);
-    return TextGenerator::Encode(s);
+    return Utf8::FromCodePoints(s);
 }
 
 class TextTest : public UiFixture {
@@ -164,7 +165,7 @@ TEST_F(TextTest, EllipsisCutsWhereTheRestNoLongerFits) {
             size_t n = full.size();
             auto fits = [&](size_t k) { return r.Width(full.substr(0, k)) + r.Width(U"\u2026") <= c.w; };
             while (n > 0 && (!fits(n) || full[n - 1] == U' ')) --n;
-            expected = TextGenerator::Encode(full.substr(0, n)) + "\u2026";
+            expected = Utf8::FromCodePoints(full.substr(0, n)) + "\u2026";
         }
         EXPECT_EQ(Shown(*t), expected);
         Object::DestroyImmediate(t->gameObject());

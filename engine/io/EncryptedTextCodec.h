@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mireholt {
+namespace engine {
 
 // Opens the sealed text assets that ship with the program (the catalogue table and the like).
 // Envelope, offsets in bytes for a total length L:
@@ -58,4 +58,4 @@ public:
     static std::vector<uint8_t> Encrypt(std::string_view text, std::span<const uint8_t> iv, const Keys& keys);
 };
 
-} // namespace mireholt
+} // namespace engine

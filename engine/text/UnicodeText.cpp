@@ -1,11 +1,13 @@
-#include "saves/UnicodeText.h"
+#include "engine/text/UnicodeText.h"
 
 #include <locale.h>
 #include <wctype.h>
 
 #include <unicode/uchar.h>
 
-namespace mireholt {
+#include "engine/text/Utf8.h"
+
+namespace engine {
 namespace {
 
 // The C.UTF-8 tables, opened once; null when the system has none.
@@ -24,72 +26,9 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 } // namespace
 
-char32_t UnicodeText::Decode(std::string_view s, size_t at, size_t& length) {
-    length = 1;
-    unsigned char c = static_cast<unsigned char>(s[at]);
-    if (c < 0x80) return c;
-    size_t len;
-    char32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-    else return kInvalid;
-    if (at + len > s.size()) return kInvalid;
-    for (size_t k = 1; k < len; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[at + k]);
-        if ((cc & 0xC0) != 0x80) return kInvalid;
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-        return kInvalid;
-    length = len;
-    return cp;
-}
-
-void UnicodeText::Append(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-bool UnicodeText::IsValidUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        if (Decode(text, i, len) == kInvalid) return false;
-        i += len;
-    }
-    return true;
-}
-
-size_t UnicodeText::Length(std::string_view text) {
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++count) {
-        size_t len;
-        Decode(text, i, len);
-        i += len;
-    }
-    return count;
-}
-
 bool UnicodeText::IsLetterOrDigit(char32_t cp) {
     if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9');
-    if (cp == kInvalid || cp > 0x10FFFF) return false;
+    if (cp == Utf8::kInvalid || cp > 0x10FFFF) return false;
     // By general category: the C library's alphanumeric class also takes letter numbers (Ⅻ, 〇).
     switch (u_charType(static_cast<UChar32>(cp))) {
     case U_UPPERCASE_LETTER:
@@ -112,7 +51,7 @@ bool UnicodeText::IsControl(char32_t cp) { return cp <= 0x1F || (cp >= 0x7F && c
 
 char32_t UnicodeText::ToUpper(char32_t cp) {
     if (cp < 0x80) return cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp;
-    if (cp == kInvalid) return cp;
+    if (cp == Utf8::kInvalid) return cp;
     if (locale_t tables = Utf8Tables()) return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), tables));
     return cp;
 }
@@ -121,7 +60,7 @@ std::string_view UnicodeText::Trim(std::string_view text) {
     size_t begin = 0;
     while (begin < text.size()) {
         size_t len;
-        char32_t cp = Decode(text, begin, len);
+        char32_t cp = Utf8::Decode(text, begin, len);
         if (!IsWhiteSpace(cp)) break;
         begin += len;
     }
@@ -131,7 +70,7 @@ std::string_view UnicodeText::Trim(std::string_view text) {
         size_t start = end - 1;
         while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && end - start < 4) --start;
         size_t len;
-        char32_t cp = Decode(text, start, len);
+        char32_t cp = Utf8::Decode(text, start, len);
         if (start + len != end || !IsWhiteSpace(cp)) break;
         end = start;
     }
@@ -147,9 +86,9 @@ std::string UnicodeText::Fold(std::string_view text) {
     }
     for (size_t i = 0; i < text.size();) {
         size_t len;
-        char32_t cp = Decode(text, i, len);
-        if (cp == kInvalid) out += text[i];
-        else Append(out, ToUpper(cp));
+        char32_t cp = Utf8::Decode(text, i, len);
+        if (cp == Utf8::kInvalid) out += text[i];
+        else Utf8::Append(out, ToUpper(cp));
         i += len;
     }
     return out;
@@ -177,4 +116,4 @@ int UnicodeText::CompareIgnoreCase(std::string_view a, std::string_view b) {
     return Fold(a).compare(Fold(b));
 }
 
-} // namespace mireholt
+} // namespace engine

@@ -1,25 +1,23 @@
-#include "shell/EncryptedTextCodec.h"
+#include "engine/io/EncryptedTextCodec.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/assets/TextAsset.h"
 #include "engine/io/Crypto.h"
+#include "engine/io/CryptographicException.h"
 #include "engine/io/DeploymentSettings.h"
-#include "shell/CryptographicException.h"
-#include "shell/InvalidDataException.h"
+#include "engine/io/InvalidDataException.h"
+#include "engine/text/Utf8.h"
 
-namespace mireholt {
+namespace engine {
 namespace {
-
-using engine::Crypto;
 
 [[noreturn]] void Invalid(std::string_view message) { throw InvalidDataException(std::string(message)); }
 
 } // namespace
 
 EncryptedTextCodec::Keys EncryptedTextCodec::DeploymentKeys() {
-    const engine::DeploymentSettings& s = engine::DeploymentSettings::Get();
+    const DeploymentSettings& s = DeploymentSettings::Get();
     return {s.envelopeMagic, s.contentAesKey, s.contentMacKey};
 }
 
@@ -39,7 +37,7 @@ std::string EncryptedTextCodec::Decrypt(std::span<const uint8_t> data, const Key
     if (!Crypto::DecryptAes256Cbc(keys.aesKey, data.subspan(MagicSize + 1, IvSize),
                                   data.subspan(HeaderSize, cipherLength), plain))
         throw CryptographicException("Padding is invalid and cannot be removed");
-    return engine::TextAsset::TextFromBytes(plain);
+    return Utf8::FromBytes(plain);
 }
 
 bool EncryptedTextCodec::IsEncrypted(std::span<const uint8_t> data) { return IsEncrypted(data, DeploymentKeys()); }
@@ -76,4 +74,4 @@ std::vector<uint8_t> EncryptedTextCodec::Encrypt(std::string_view text, std::spa
     return out;
 }
 
-} // namespace mireholt
+} // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 #include <stdexcept>
 
-namespace mireholt {
+namespace engine {
 
 // Data that is not in the expected format: a foreign, damaged or unauthenticated envelope.
 class InvalidDataException : public std::runtime_error {
@@ -9,4 +9,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace mireholt
+} // namespace engine

@@ -1,4 +1,4 @@
-#include "shell/EncryptedTextCodec.h"
+#include "engine/io/EncryptedTextCodec.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,27 +12,27 @@
 #include <vector>
 
 #include "engine/io/Crypto.h"
-#include "shell/CryptographicException.h"
-#include "shell/InvalidDataException.h"
+#include "engine/io/CryptographicException.h"
+#include "engine/io/InvalidDataException.h"
 
 namespace mireholt {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Codec = EncryptedTextCodec;
+using Codec = engine::EncryptedTextCodec;
 
 const Bytes kIv = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 Bytes Seal(std::string_view text) { return Codec::Encrypt(text, kIv, Codec::DeploymentKeys()); }
 
-// The message of the InvalidDataException that Decrypt throws, or "ok" / "crypto".
+// The message of the engine::InvalidDataException that Decrypt throws, or "ok" / "crypto".
 std::string Outcome(const Bytes& data) {
     try {
         Codec::Decrypt(data);
         return "ok";
-    } catch (const InvalidDataException& e) {
+    } catch (const engine::InvalidDataException& e) {
         return e.what();
-    } catch (const CryptographicException&) {
+    } catch (const engine::CryptographicException&) {
         return "crypto";
     }
 }
@@ -103,7 +103,7 @@ TEST(EncryptedTextCodecTest, TheRightMacOverAForeignCipherKeyIsACryptographicErr
     foreign.aesKey[0] ^= 0x80;
     // Padding of a wrong-key decryption is valid by chance for a few texts; this one is not.
     Bytes sealed = Codec::Encrypt("a table row", kIv, foreign);
-    EXPECT_THROW(Codec::Decrypt(sealed, keys), CryptographicException);
+    EXPECT_THROW(Codec::Decrypt(sealed, keys), engine::CryptographicException);
 }
 
 TEST(EncryptedTextCodecTest, IsEncryptedLooksAtTheHeaderOnly) {

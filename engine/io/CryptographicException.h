@@ -1,7 +1,7 @@
 #pragma once
 #include <stdexcept>
 
-namespace mireholt {
+namespace engine {
 
 // A cipher operation failed (bad padding after authentication passed: the wrong cipher key).
 class CryptographicException : public std::runtime_error {
@@ -9,4 +9,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace mireholt
+} // namespace engine

@@ -3,23 +3,14 @@
 #include <string>
 #include <string_view>
 
-namespace mireholt {
+namespace engine {
 
-// The few Unicode text operations that slot names need, on UTF-8 text. Letter case and
-// letter classes come from the C library's C.UTF-8 tables (never the user's locale, so they
-// are the same on every machine); without those tables only ASCII letters have case.
+// Letter classes, letter case and case-free comparison of UTF-8 text (slot names, searches).
+// Letter classes come from ICU; letter case from the C library's C.UTF-8 tables (never the
+// user's locale, so they are the same on every machine); without those tables only ASCII
+// letters have case. The bytes themselves are Utf8's.
 class UnicodeText {
 public:
-    static constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-    // The code point at text[at] and its length in bytes; kInvalid and 1 for a byte that does
-    // not start a well-formed sequence.
-    static char32_t Decode(std::string_view text, size_t at, size_t& length);
-    static void Append(std::string& out, char32_t cp);
-    static bool IsValidUtf8(std::string_view text);
-    // Code points of the text (an invalid byte counts as one).
-    static size_t Length(std::string_view text);
-
     // Unicode letters (upper, lower, title, modifier, other) and decimal digits.
     static bool IsLetterOrDigit(char32_t cp);
     // Unicode White_Space, as trimming knows it.
@@ -42,4 +33,4 @@ public:
     static int CompareIgnoreCase(std::string_view a, std::string_view b);
 };
 
-} // namespace mireholt
+} // namespace engine
