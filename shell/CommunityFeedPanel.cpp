@@ -132,8 +132,13 @@ bool CommunityFeedPanel::IsAllowedLink(std::string_view address) {
     if (IsBlank(address)) return false;
     std::optional<WebLink> link = WebLink::Parse(address);
     if (!link || link->scheme != "https") return false;
-    return HostMatches(link->host, FeedLinkHosts[0]) || link->host == FeedLinkHosts[1] ||
-           HostMatches(link->host, FeedLinkHosts[2]);
+    const std::vector<std::string>& deployed = engine::DeploymentSettings::Get().feedLinkHosts;
+    if (deployed.empty())
+        return HostMatches(link->host, FeedLinkHosts[0]) || link->host == FeedLinkHosts[1] ||
+               HostMatches(link->host, FeedLinkHosts[2]);
+    return std::any_of(deployed.begin(), deployed.end(), [&](const std::string& host) {
+        return host.rfind("*.", 0) == 0 ? HostMatches(link->host, std::string_view(host).substr(2)) : link->host == host;
+    });
 }
 
 bool CommunityFeedPanel::IsPinned(const CommunityFeedItem& item) {

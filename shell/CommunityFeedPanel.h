@@ -124,7 +124,7 @@ public:
     engine::IEnumerator FetchJson(std::string address, std::function<void(CommunityFeed)> callback);
     // Visible entries with allowed links, pinned group first, within maxEntries.
     CommunityFeedSelection SelectEntries(const std::vector<CommunityFeedItem>& items) const;
-    // An https address on one of FeedLinkHosts.
+    // An https address on one of FeedLinkHosts, or on the deployment's feed link hosts when it names any.
     static bool IsAllowedLink(std::string_view address);
     static bool IsPinned(const CommunityFeedItem& item);
     static bool HostMatches(std::string_view host, std::string_view domain);

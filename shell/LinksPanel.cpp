@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Button.h"
 #include "shell/AnalyticsRelay.h"
+#include "shell/LinkAddresses.h"
 #include "shell/LinkNotice.h"
 
 namespace mireholt {
@@ -27,21 +28,21 @@ void LinksPanel::Open(std::string_view link, std::string_view event) {
     AnalyticsRelay::TrackEvent(event);
 }
 
-void LinksPanel::OpenLink1() { Open(Link1, LinkOpenedEvent); }
-void LinksPanel::OpenLink2() { Open(Link2, LinkOpenedEvent); }
-void LinksPanel::OpenLink3() { Open(Link3, LinkOpenedEvent); }
-void LinksPanel::OpenLink4() { Open(Link4, LinkOpenedEvent); }
-void LinksPanel::OpenLink5() { Open(Link5, OtherLinkOpenedEvent); }
+void LinksPanel::OpenLink1() { Open(LinkAddresses::Resolve(LinkAddresses::Guide, Link1), LinkOpenedEvent); }
+void LinksPanel::OpenLink2() { Open(LinkAddresses::Resolve(LinkAddresses::News, Link2), LinkOpenedEvent); }
+void LinksPanel::OpenLink3() { Open(LinkAddresses::Resolve(LinkAddresses::CommunityPage, Link3), LinkOpenedEvent); }
+void LinksPanel::OpenLink4() { Open(LinkAddresses::Resolve(LinkAddresses::Feedback, Link4), LinkOpenedEvent); }
+void LinksPanel::OpenLink5() { Open(LinkAddresses::Resolve(LinkAddresses::Credits, Link5), OtherLinkOpenedEvent); }
 
 void LinksPanel::OpenStorePage() {
     switch (engine::Application::platform()) {
     case engine::RuntimePlatform::Android:
-        LinkNotice::Open(AndroidStoreLink);
+        LinkNotice::Open(LinkAddresses::Resolve(LinkAddresses::MobileStore, AndroidStoreLink));
         break;
     case engine::RuntimePlatform::IPhonePlayer:
         break;
     default:
-        LinkNotice::Open(DesktopStoreLink);
+        LinkNotice::Open(LinkAddresses::Resolve(LinkAddresses::Store, DesktopStoreLink));
         break;
     }
 }

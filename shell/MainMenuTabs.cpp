@@ -7,6 +7,7 @@
 #include "shell/MenuObjectNames.h"
 #include "shell/SavesTabHooks.h"
 #include "shell/SteamSession.h"
+#include "shell/LinkAddresses.h"
 #include "shell/LinkNotice.h"
 
 namespace mireholt {
@@ -128,8 +129,12 @@ engine::IEnumerator MainMenuTabs::SwitchPanel(engine::Ref<engine::GameObject> pa
         if (SavesTabHooks* browser = FindSaveBrowser()) browser->OnSavesTabShown();
 }
 
-void MainMenuTabs::OnFirstLinkButton() { LinkNotice::Open(FirstLinkAddress); }
-void MainMenuTabs::OnSecondLinkButton() { LinkNotice::Open(SecondLinkAddress); }
+void MainMenuTabs::OnFirstLinkButton() {
+    LinkNotice::Open(LinkAddresses::Resolve(LinkAddresses::Website, FirstLinkAddress));
+}
+void MainMenuTabs::OnSecondLinkButton() {
+    LinkNotice::Open(LinkAddresses::Resolve(LinkAddresses::Community, SecondLinkAddress));
+}
 void MainMenuTabs::OnQuitButton() { engine::Application::Quit(); }
 
 engine::GameObject* MainMenuTabs::FindSceneObject(std::string_view name) {

@@ -59,6 +59,41 @@ void ReadText(const nlohmann::json& value, const char* key, bool mayBeEmpty, std
     out = value.get<std::string>();
 }
 
+// An object of name → https address; a value that is no such address keeps the program's own.
+void ReadLinks(const nlohmann::json& value, std::map<std::string, std::string>& out, std::vector<std::string>& problems) {
+    if (!value.is_object()) {
+        problems.push_back("'links' must be an object of addresses; the built-in ones are used");
+        return;
+    }
+    for (const auto& [name, address] : value.items()) {
+        const bool https = address.is_string() && address.get_ref<const std::string&>().rfind("https://", 0) == 0 &&
+                           address.get_ref<const std::string&>().find_first_of(" \t\r\n") == std::string::npos;
+        if (https) out[name] = address.get<std::string>();
+        else problems.push_back("'links." + name + "' must be an https address; the built-in one is used");
+    }
+}
+
+// A list of host names (lower-case letters, digits, '-' and '.'), each optionally after "*."
+// (the host and its subdomains).
+void ReadHosts(const nlohmann::json& value, std::vector<std::string>& out, std::vector<std::string>& problems) {
+    std::vector<std::string> hosts;
+    bool ok = value.is_array() && !value.empty();
+    for (size_t i = 0; ok && i < value.size(); ++i) {
+        ok = value[i].is_string();
+        std::string_view host = ok ? std::string_view(value[i].get_ref<const std::string&>()) : std::string_view();
+        if (host.rfind("*.", 0) == 0) host.remove_prefix(2);
+        ok = ok && !host.empty();
+        for (char c : host) ok = ok && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.');
+        if (ok) hosts.push_back(value[i].get<std::string>());
+    }
+    if (!ok) {
+        problems.push_back("'feedLinkHosts' must be a list of lower-case host names (\"*.\" before one takes its "
+                           "subdomains too); the built-in ones are used");
+        return;
+    }
+    out = std::move(hosts);
+}
+
 bool Install(DeploymentSettings settings, const std::vector<std::string>& problems, bool ok) {
     for (const std::string& p : problems) Debug::LogWarning("DeploymentSettings: " + p);
     State& state = TheState();
@@ -97,6 +132,8 @@ static DeploymentSettings ParseSettings(std::string_view json, std::vector<std::
         else if (key == "saveKeyPassphrase") ReadText(value, "saveKeyPassphrase", false, s.saveKeyPassphrase, found);
         else if (key == "saveMacPassphrase") ReadText(value, "saveMacPassphrase", false, s.saveMacPassphrase, found);
         else if (key == "feedUrl") ReadText(value, "feedUrl", true, s.feedUrl, found);
+        else if (key == "links") ReadLinks(value, s.links, found);
+        else if (key == "feedLinkHosts") ReadHosts(value, s.feedLinkHosts, found);
         else if (key == "presenceApplicationId") {
             if (value.is_number_integer() && !(value.is_number_unsigned() && value.get<uint64_t>() > INT64_MAX))
                 s.presenceApplicationId = value.get<int64_t>();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,8 +8,8 @@
 namespace engine {
 
 // The values fixed per deployment, shared by the content tool and the program: the keys of
-// the sealed text tables, the save passphrases, the presence application id and the
-// community feed address. Built-in defaults apply unless a settings file (JSON, keys named
+// the sealed text tables, the save passphrases, the presence application id, the community
+// feed address, the program's link addresses and the hosts feed entries may link to. Built-in defaults apply unless a settings file (JSON, keys named
 // like the fields; byte values as hex) overrides them one by one. No value is ever logged or
 // put into an error message; only key names are.
 struct DeploymentSettings {
@@ -19,6 +20,12 @@ struct DeploymentSettings {
     std::string saveMacPassphrase;        // the save MAC key is derived from it
     int64_t presenceApplicationId = 0;    // 0: presence is off
     std::string feedUrl;                  // blank: the built-in feed document only
+    // Web addresses the program links to, by the program's names for them; a name left out keeps
+    // the program's own address. Every value is an https address.
+    std::map<std::string, std::string> links;
+    // The hosts feed entries may link to, replacing the program's own when not empty; "*." before
+    // a host takes its subdomains too.
+    std::vector<std::string> feedLinkHosts;
 
     static DeploymentSettings Defaults();
     // Defaults, overridden by the keys of json. Each key that is unknown, of the wrong type or

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -39,7 +41,8 @@ TEST(DeploymentSettings, FileOverridesOnlyTheKeysItNames) {
     std::vector<std::string> problems;
     DeploymentSettings s = DeploymentSettings::FromJson(
         "\xEF\xBB\xBF{\"contentMacKey\":\"" + kSecret + "\",\"envelopeMagic\":\"AABBCCDD\",\"saveMacPassphrase\":\"pass\","
-        "\"presenceApplicationId\":1234567890123456789,\"feedUrl\":\"https://feed.example/f.json\"}",
+        "\"presenceApplicationId\":1234567890123456789,\"feedUrl\":\"https://feed.example/f.json\","
+        "\"links\":{\"guide\":\"https://docs.example/guide\"},\"feedLinkHosts\":[\"*.example.net\",\"one.example\"]}",
         &problems);
     EXPECT_TRUE(problems.empty());
     DeploymentSettings d = DeploymentSettings::Defaults();
@@ -50,6 +53,9 @@ TEST(DeploymentSettings, FileOverridesOnlyTheKeysItNames) {
     EXPECT_EQ(s.saveMacPassphrase, "pass");
     EXPECT_EQ(s.presenceApplicationId, 1234567890123456789);
     EXPECT_EQ(s.feedUrl, "https://feed.example/f.json");
+    EXPECT_EQ(s.links, (std::map<std::string, std::string>{{"guide", "https://docs.example/guide"}}));
+    EXPECT_EQ(s.feedLinkHosts, (std::vector<std::string>{"*.example.net", "one.example"}));
+    EXPECT_TRUE(d.links.empty() && d.feedLinkHosts.empty()) << "the program's own are the defaults";
 }
 
 TEST(DeploymentSettings, BadValuesKeepDefaultsAndAreReportedWithoutTheirValue) {
@@ -67,6 +73,10 @@ TEST(DeploymentSettings, BadValuesKeepDefaultsAndAreReportedWithoutTheirValue) {
         {"id as fraction", R"({"presenceApplicationId":1.5})", "presenceApplicationId"},
         {"id too large", R"({"presenceApplicationId":18446744073709551615})", "presenceApplicationId"},
         {"feed not a text", R"({"feedUrl":["hunter2"]})", "feedUrl"},
+        {"link not https", R"({"links":{"guide":"http://hunter2.example"}})", "links.guide"},
+        {"links not an object", R"({"links":["https://hunter2.example"]})", "links"},
+        {"hosts with a path", R"({"feedLinkHosts":["hunter2.example/x"]})", "feedLinkHosts"},
+        {"hosts not a list", R"({"feedLinkHosts":"hunter2.example"})", "feedLinkHosts"},
         {"unknown key", R"({"contentAesKeyTypo":"hunter2"})", "contentAesKeyTypo"},
         {"syntax error", R"({"saveKeyPassphrase":"hunter2" "x"})", "not readable"},
         {"not an object", R"(["hunter2"])", "not readable"},
@@ -87,6 +97,8 @@ TEST(DeploymentSettings, BadValuesKeepDefaultsAndAreReportedWithoutTheirValue) {
         EXPECT_EQ(s.saveMacPassphrase, d.saveMacPassphrase);
         EXPECT_EQ(s.presenceApplicationId, 0);
         EXPECT_EQ(s.feedUrl, "");
+        EXPECT_TRUE(s.links.empty());
+        EXPECT_TRUE(s.feedLinkHosts.empty());
     }
 }
 
