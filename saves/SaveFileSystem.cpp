@@ -124,15 +124,7 @@ void SaveFileSystem::CopyFile(const std::string& from, const std::string& to, in
 
 bool SaveFileSystem::Move(const std::string& from, const std::string& to, bool replace) {
     if (replace) return ::rename(from.c_str(), to.c_str()) == 0;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without no-replace renames: a hard link refuses an existing target too.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    if (::unlink(from.c_str()) != 0) {
-        ::unlink(to.c_str());
-        return false;
-    }
-    return true;
+    return engine::AtomicFile::RenameNoReplace(from, to);
 }
 
 bool SaveFileSystem::DeleteFile(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -42,43 +43,55 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+constexpr std::string_view kTemporaryPrefix = ".mireholt-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr size_t kCounterDigits = 16;
 
 // A name no other writer (thread or process) picks at the same time; O_EXCL settles the rest.
+// It does not grow with the target's name, so any name the folder takes can be written.
 std::string TemporaryName(const std::string& path) {
     static std::atomic<uint64_t> counter{0};
     static const uint64_t salt = std::random_device{}();
     std::string folder = FolderOf(path);
     std::string name = folder == "/" ? "/" : folder + "/";
-    name += '.';
-    name += NameOf(path);
-    name += '.';
-    name += std::to_string(::getpid());
-    name += '.';
-    name += std::to_string(salt ^ counter.fetch_add(1));
-    name += ".tmp";
+    name += AtomicFile::TemporaryFileName(::getpid(), salt ^ counter.fetch_add(1));
     return name;
 }
 
-// The writer's pid of a name TemporaryName made (".<target>.<pid>.<n>.tmp"), or 0.
+// The writer's pid of a name TemporaryFileName made, or 0 for any other name.
 pid_t TemporaryOwner(std::string_view name) {
-    constexpr std::string_view kSuffix = ".tmp";
-    if (name.size() < 8 || name.front() != '.' || !name.ends_with(kSuffix)) return 0;
-    name.remove_suffix(kSuffix.size());
-    auto digitsBefore = [](std::string_view s, size_t end, size_t& start) {
-        start = end;
-        while (start > 0 && s[start - 1] >= '0' && s[start - 1] <= '9') --start;
-        return start < end && start > 0 && s[start - 1] == '.';
-    };
-    size_t counterStart = 0, pidStart = 0;
-    if (!digitsBefore(name, name.size(), counterStart)) return 0;
-    if (!digitsBefore(name, counterStart - 1, pidStart) || pidStart < 3) return 0;  // a target name first
-    const std::string_view digits = name.substr(pidStart, counterStart - 1 - pidStart);
-    if (digits.size() > 9) return 0;
-    return static_cast<pid_t>(std::stol(std::string(digits)));
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 9) return 0;
+    const std::string_view pid = name.substr(0, dash), counter = name.substr(dash + 1);
+    auto all = [](std::string_view s, auto ok) { return std::all_of(s.begin(), s.end(), ok); };
+    if (!all(pid, [](char c) { return c >= '0' && c <= '9'; }) || counter.size() != kCounterDigits ||
+        !all(counter, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+// The file a write to path replaces: path itself, or the final target of the symbolic links it
+// names (a link is written through, never replaced by a plain file). A chain too long or a link
+// that cannot be read leaves path.
+std::string WriteTarget(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size()) return path;
+        link.resize(static_cast<size_t>(n));
+        if (link.front() != '/') {
+            const std::string folder = FolderOf(current);
+            link = (folder == "/" ? "/" : folder + "/") + link;
+        }
+        current = std::move(link);
+    }
+    return path;
 }
 
 bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
@@ -101,11 +114,12 @@ bool WriteFully(int fd, const Span& span) {
 // The steps, in order: create a unique temporary beside the target, give it the target's
 // permissions, write every part, fsync, close, rename over the target, fsync the folder.
 // Up to the rename any failure removes the temporary and leaves the target as it was.
-bool WriteParts(const std::string& path, const Span* parts, size_t count, std::string* error) {
-    if (path.empty() || path.back() == '/') {
-        SetError(error, "cannot write '" + path + "': not a file name");
+bool WriteParts(const std::string& named, const Span* parts, size_t count, std::string* error) {
+    if (named.empty() || named.back() == '/') {
+        SetError(error, "cannot write '" + named + "': not a file name");
         return false;
     }
+    const std::string path = WriteTarget(named);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
@@ -231,6 +245,31 @@ bool AtomicFile::ReadAll(const std::string& path, std::vector<uint8_t>& out, siz
     ::close(fd);
     out.resize(have);
     return true;
+}
+
+bool AtomicFile::RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A hard link refuses an existing target too.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    if (::unlink(from.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(to.c_str());
+        errno = err;
+        return false;
+    }
+    return true;
+}
+
+std::string AtomicFile::TemporaryFileName(pid_t pid, uint64_t n) {
+    char counter[kCounterDigits + 1];
+    std::snprintf(counter, sizeof counter, "%016llx", static_cast<unsigned long long>(n));
+    std::string name(kTemporaryPrefix);
+    name += std::to_string(pid);
+    name += '-';
+    name += counter;
+    name += kTemporarySuffix;
+    return name;
 }
 
 size_t AtomicFile::RemoveStaleTemporaries(const std::string& folder) {

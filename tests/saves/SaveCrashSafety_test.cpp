@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/io/AtomicFile.h"
 #include "saves/SavePaths.h"
 #include "saves/SaveStorage.h"
 #include "saves/SaveTestSupport.h"
@@ -127,8 +128,8 @@ TEST_F(SaveCrashSafety, TheFirstListingClearsTemporariesOfKilledWriters) {
     ASSERT_GE(gone, 0);
     if (gone == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-    const std::string stale = ".Map.sav." + std::to_string(gone) + ".9.tmp";
-    const std::string live = ".Map.sav." + std::to_string(::getpid()) + ".9.tmp";
+    const std::string stale = engine::AtomicFile::TemporaryFileName(gone, 9);
+    const std::string live = engine::AtomicFile::TemporaryFileName(::getpid(), 9);
     for (const std::string& folder : {SavePaths::SlotsFolder(), SavePaths::BackupFolder()}) {
         std::ofstream(folder + "/" + stale) << "half";
         std::ofstream(folder + "/" + live) << "busy";

@@ -54,6 +54,40 @@ TEST(AtomicFileWrite, CreatesAndReplacesWithoutLeavingTemporaries) {
     EXPECT_TRUE(OtherEntries(dir, {"slot.json"}).empty());
 }
 
+// A target name as long as the folder takes (255 bytes) still leaves room for the temporary.
+TEST(AtomicFileWrite, TakesTheLongestNamesAFolderAllows) {
+    TempDir dir;
+    for (size_t length : {200u, 233u, 255u}) {
+        std::string path = dir.File(std::string(length, 'n'));
+        std::string error;
+        EXPECT_TRUE(AtomicFile::Write(path, std::string_view("long"), &error)) << length << ": " << error;
+        EXPECT_EQ(Slurp(path), "long");
+    }
+    EXPECT_EQ(OtherEntries(dir, {std::string(200, 'n'), std::string(233, 'n'), std::string(255, 'n')}),
+              std::vector<std::string>{});
+}
+
+// A link the user made (a settings file kept elsewhere) stays a link; its target gets the bytes,
+// through a chain of links and a relative one too, and a dangling link gets its target made.
+TEST(AtomicFileWrite, WritesThroughSymbolicLinks) {
+    TempDir dir;
+    fs::create_directory(dir.File("real"));
+    Spit(dir.File("real/prefs.json"), "old");
+    fs::create_symlink("real/prefs.json", dir.File("hop"));
+    fs::create_symlink(dir.File("hop"), dir.File("prefs.json"));
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(dir.File("prefs.json"), std::string_view("new"), &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir.File("prefs.json")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("hop")));
+    EXPECT_EQ(Slurp(dir.File("real/prefs.json")), "new");
+    EXPECT_EQ(OtherEntries(dir, {"real", "hop", "prefs.json"}), std::vector<std::string>{});
+
+    fs::create_symlink("real/later.json", dir.File("dangling"));
+    ASSERT_TRUE(AtomicFile::Write(dir.File("dangling"), std::string_view("made"), &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir.File("dangling")));
+    EXPECT_EQ(Slurp(dir.File("real/later.json")), "made");
+}
+
 TEST(AtomicFileWrite, HeaderGoesInFrontOfBody) {
     TempDir dir;
     std::string path = dir.File("image.png");
@@ -201,21 +235,25 @@ TEST(AtomicFileTidy, RemovesOnlyTemporariesOfWritersThatAreGone) {
     ASSERT_GE(gone, 0);
     if (gone == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-    const std::string dead = std::to_string(gone), self = std::to_string(::getpid());
-    const std::vector<std::string> stale = {".slot.dat." + dead + ".77.tmp", ".my.slot.v2.dat." + dead + ".1.tmp"};
+    const std::string dead = std::to_string(gone);
+    const std::string stale1 = AtomicFile::TemporaryFileName(gone, 77), stale2 = AtomicFile::TemporaryFileName(gone, ~0ull);
+    ASSERT_LT(stale2.size(), 40u) << "short whatever the target";
+    const std::vector<std::string> stale = {stale1, stale2};
     const std::vector<std::string> kept = {
-        ".slot.dat." + self + ".5.tmp",  // this process may be writing it now
-        ".slot.dat.1.5.tmp",             // pid 1 always runs
-        "slot.dat", "." + dead + ".5.tmp", ".slot.dat.x" + dead + ".5.tmp", "slot." + dead + ".5.tmp",
-        ".slot.dat." + dead + ".tmp", ".slot.dat." + dead + ".5.tmp.bak"};
+        AtomicFile::TemporaryFileName(::getpid(), 5),  // this process may be writing it now
+        AtomicFile::TemporaryFileName(1, 5),           // pid 1 always runs
+        // Other programs' temporaries look alike but are theirs to remove.
+        ".slot.dat." + dead + ".77.tmp", ".mireholt." + dead + ".5.tmp", ".mireholt-" + dead + "-5.tmp",
+        ".mireholt-" + dead + "-00000000000000zz.tmp", "mireholt-" + dead + "-0000000000000005.tmp",
+        stale1 + ".bak", "slot.dat"};
     for (const auto& name : stale) Spit(dir.File(name), "half");
     for (const auto& name : kept) Spit(dir.File(name), "keep");
-    fs::create_directory(dir.File(".folder." + dead + ".3.tmp"));
+    fs::create_directory(dir.File(AtomicFile::TemporaryFileName(gone, 3)));
 
     EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(dir.path()), stale.size());
     for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir.File(name))) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir.File(name))) << name;
-    EXPECT_TRUE(fs::is_directory(dir.File(".folder." + dead + ".3.tmp"))) << "only files are removed";
+    EXPECT_TRUE(fs::is_directory(dir.File(AtomicFile::TemporaryFileName(gone, 3)))) << "only files are removed";
     EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(dir.File("missing")), 0u);
 }
 
