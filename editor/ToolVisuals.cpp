@@ -31,7 +31,8 @@ void ToolVisuals::TintButton(engine::Button* button, engine::ColorBlock& block, 
     if (!button) return;
     block.normalColor = color;
     block.selectedColor = color;
-    button->SetColors(block);
+    // Tools tint every frame: an unchanged block would only restart the button's fade.
+    if (button->colors() != block) button->SetColors(block);
 }
 
 } // namespace mireholt

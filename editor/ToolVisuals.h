@@ -24,7 +24,8 @@ public:
                                       const std::shared_ptr<engine::Sprite>& sprite);
     // Centred on the two corner cells and scaled to cover every cell between them whole.
     static void FitBox(engine::GameObject* box, engine::Vector2 a, engine::Vector2 b);
-    // The block takes the colour as its normal and selected colours and goes to the button.
+    // The block takes the colour as its normal and selected colours and goes to the button (when
+    // that changes anything).
     static void TintButton(engine::Button* button, engine::ColorBlock& block, const engine::Color& color);
 };
 

@@ -34,6 +34,7 @@
 #include "engine/ui/TMP_Text.h"
 #include "saves/WorldSaveController.h"
 #include "scenes/EditorSceneLayout.h"
+#include "scenes/EditorToolsUi.h"
 #include "scenes/Scenes.h"
 #include "shell/AssetCache.h"
 #include "shell/KeyBindings.h"
@@ -231,7 +232,8 @@ void BuildEditorScene() {
     Label(Stretch("MoveModeText", moveButtonRect), "Move", engine::TextAlignmentOptions::Center)
         ->SetColor({0.1f, 0.1f, 0.12f, 1});
     moveButton->onClick().AddListener([hud] { hud->ToggleMoveMode(); });
-    RectTransform* eraseRect = Rect("EraseButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {84, 0}, {72, 24});
+    RectTransform* eraseRect =
+        Rect("EraseButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {EditorToolsUi::EraseButtonX, 0}, {72, 24});
     Panel(eraseRect, {1, 1, 1, 1});
     auto* eraseButton = eraseRect->gameObject()->AddComponent<engine::Button>();
     Label(Stretch("EraseText", eraseRect), "Erase", engine::TextAlignmentOptions::Center)->SetColor({0.1f, 0.1f, 0.12f, 1});
@@ -356,6 +358,9 @@ void BuildEditorScene() {
     tool->AreaSelection = selection;
     tool->Undo = undo;
     tool->CameraControl = controller;
+
+    EditorToolsUi::Build({static_cast<RectTransform*>(canvasObject->transform()), safeArea, bar, hud, undo, tool,
+                          clipboard, shapes, selection});
 }
 
 } // namespace mireholt
