@@ -16,6 +16,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/ImageConversion.h"
 #include "engine/render/Texture2D.h"
+#include "support/TestNames.h"
 
 namespace mireholt {
 namespace {
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, PointerCellTest,
                          testing::Values(CellCase{40.5f, 0, true, "80, 30"}, CellCase{-39.5f, 0, false, ""},
                                          CellCase{-39.0f, 0, true, "1, 30"}, CellCase{0, 30.5f, true, "40, 60"},
                                          CellCase{0, -29.5f, false, ""}, CellCase{0, -29.0f, true, "40, 1"},
-                                         CellCase{2.5f, 1.5f, true, "42, 32"}));
+                                         CellCase{2.5f, 1.5f, true, "42, 32"}),
+    [](const testing::TestParamInfo<CellCase>& info) { return testsupport::ReadableName(testsupport::NumberName(info.param.worldX) + "_" + testsupport::NumberName(info.param.worldY), info.index); });
 
 TEST_F(PlacementControllerTest, ADragAcrossFiveFreeCellsPlacesFiveOnOneUndoStep) {
     Frame({MoveToCell(0, 0), Press(0)});

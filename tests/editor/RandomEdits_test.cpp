@@ -120,7 +120,8 @@ TEST_P(RandomEditsTest, BoardRecordsAndHistoryStayInStep) {
     EXPECT_EQ(alive, 0u) << "item copies outlived the board and its history";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditsTest, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditsTest, testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
+                         [](const testing::TestParamInfo<unsigned>& info) { return "Seed" + std::to_string(info.param); });
 
 } // namespace
 } // namespace mireholt

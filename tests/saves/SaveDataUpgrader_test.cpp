@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "saves/SaveTestSupport.h"
+#include "support/TestNames.h"
 
 using mireholt::CustomImageEntry;
 using mireholt::LegacyPlacedObject;
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         HalfScaleCase{"everything on the board", {{-39, -29}, {40, 30}}, false},
         HalfScaleCase{"just off, just on when halved", {{80.002f, 0}, {0, 60.002f}}, true},
         HalfScaleCase{"too far even halved", {{80.01f, 0}, {0, 61}}, false},
-        HalfScaleCase{"no pieces", {}, false}));
+        HalfScaleCase{"no pieces", {}, false}),
+    [](const testing::TestParamInfo<HalfScaleCase>& info) { return testsupport::ReadableName(info.param.what, info.index); });
 
 TEST(SaveDataUpgraderHalfScale, NormaliseRunsIt) {
     SaveData d;

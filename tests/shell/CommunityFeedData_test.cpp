@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonException.h"
 #include "shell/CommunityFeedPanel.h"
+#include "support/TestNames.h"
 
 namespace mireholt {
 namespace {
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FeedConfig,
                                          ConfigCase{R"({"refreshSeconds": 0})", 5, 300, 5, false},
                                          ConfigCase{"  \n ", 5, 300, 5, false},
                                          ConfigCase{"{ not json", 5, 300, 5, true},
-                                         ConfigCase{"[1, 2]", 5, 300, 5, true}));
+                                         ConfigCase{"[1, 2]", 5, 300, 5, true}),
+    [](const testing::TestParamInfo<ConfigCase>& info) { return testsupport::ReadableName(info.param.text, info.index); });
 
 class FeedSelection : public ShellFixture {
 protected:
@@ -144,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LinkCase{"https://mireholt%2Eexample.org/", false},
                     LinkCase{"https://evil.test\\.mireholt.example.org/", false},
                     // The Cyrillic "о" makes another host, whatever it looks like.
-                    LinkCase{"https://mireh\xd0\xbelt.example.org/", false}));
+                    LinkCase{"https://mireh\xd0\xbelt.example.org/", false}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return testsupport::ReadableName(info.param.address, info.index); });
 
 TEST(FeedHosts, MatchTheDomainOrItsSubdomainsIgnoringCase) {
     EXPECT_TRUE(Panel::HostMatches("Docs.Example.ORG", "example.org"));
@@ -190,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FeedSanitize,
                                          SanitizeCase{"keycap 1\xef\xb8\x8f\xe2\x83\xa3!", "keycap 1!"},
                                          SanitizeCase{"family \xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", "family"},
                                          SanitizeCase{"caf\xc3\xa9 \xe2\x86\x92 ok", "caf\xc3\xa9 \xe2\x86\x92 ok"},
-                                         SanitizeCase{"   ", ""}));
+                                         SanitizeCase{"   ", ""}),
+    [](const testing::TestParamInfo<SanitizeCase>& info) { return testsupport::ReadableName(info.param.in, info.index); });
 
 TEST(FeedDocument, ADocumentWithoutItemsIsToldApartFromAnEmptyOne) {
     EXPECT_FALSE(Panel::ParseFeed(R"({"other": 1})").hasItems);

@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,10 @@ TEST_P(RandomIntTest, UpperBoundIsExcluded) {
     EXPECT_EQ(seen, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, RandomIntTest, testing::ValuesIn(kIntRanges));
+INSTANTIATE_TEST_SUITE_P(Core, RandomIntTest, testing::ValuesIn(kIntRanges), [](const testing::TestParamInfo<IntRangeCase>& info) {
+    return testsupport::ReadableName(
+        testsupport::NumberName(info.param.min) + "_to_" + testsupport::NumberName(info.param.max), info.index);
+});
 
 TEST(Random, TheWholeIntRangeStaysInside) {
     Random::InitState(7);

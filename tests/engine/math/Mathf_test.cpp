@@ -1,4 +1,5 @@
 #include "engine/math/Mathf.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,9 @@ TEST_P(RoundTest, HalvesRoundToEven) {
     EXPECT_EQ(Mathf::RoundToInt(c.in), c.asInt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Math, RoundTest, testing::ValuesIn(kRounds));
+INSTANTIATE_TEST_SUITE_P(Math, RoundTest, testing::ValuesIn(kRounds), [](const testing::TestParamInfo<RoundCase>& info) {
+    return testsupport::ReadableName(testsupport::NumberName(info.param.in), info.index);
+});
 
 struct ToIntCase {
     const char* name;
@@ -90,7 +93,10 @@ TEST_P(ApproximatelyTest, ComparesRelativeToSize) {
     EXPECT_EQ(Mathf::Approximately(c.b, c.a), c.equal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Math, ApproximatelyTest, testing::ValuesIn(kApprox));
+INSTANTIATE_TEST_SUITE_P(Math, ApproximatelyTest, testing::ValuesIn(kApprox), [](const testing::TestParamInfo<ApproxCase>& info) {
+    return testsupport::ReadableName(
+        testsupport::NumberName(info.param.a) + "_and_" + testsupport::NumberName(info.param.b), info.index);
+});
 
 TEST(Mathf, ClampAndLerpHelpers) {
     EXPECT_EQ(Mathf::Clamp01(-1.0f), 0.0f);

@@ -1,4 +1,5 @@
 #include "engine/net/WebAddressPolicy.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"file:///etc/passwd", false, false},
                     AddressCase{"/relative/path", false, false},
                     AddressCase{"", false, false},
-                    AddressCase{std::string("https://a.example\0.org/", 23), false, false}));
+                    AddressCase{std::string("https://a.example\0.org/", 23), false, false}),
+    [](const testing::TestParamInfo<AddressCase>& info) { return testsupport::ReadableName(info.param.url, info.index); });
 
 TEST(WebAddressPolicyRedirect, HttpsStartsGoOnlyToHttps) {
     EXPECT_TRUE(WebAddressPolicy::CheckRedirect(false, "https://other.example.org/").allowed);
