@@ -9,13 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/Utf8.h"
 #include "engine/io/Crypto.h"
 #include "engine/io/CryptographicException.h"
 #include "engine/io/EncryptedTextCodec.h"
 #include "engine/io/InvalidDataException.h"
+#include "engine/text/Utf8.h"
 
-using namespace mireholt;
 using Codec = engine::EncryptedTextCodec;
 using Bytes = std::vector<uint8_t>;
 
