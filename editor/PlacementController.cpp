@@ -72,7 +72,10 @@ void PlacementController::Start() {
 
     if (EditorPointer::IsMobilePlatform() && EraseButton) {
         EraseButton->gameObject()->SetActive(true);
-        EraseButton->onClick().AddListener([this] { OnEraseButton(); });
+        const engine::Ref<PlacementController> self(this);
+        EraseButton->onClick().AddListener([self] {
+            if (self) self->OnEraseButton();
+        });
     }
     if (!CameraControl) {
         if (engine::Camera* main = engine::Camera::main()) CameraControl = main->GetComponent<CameraController>();

@@ -34,6 +34,7 @@
 #include "engine/ui/TMP_Text.h"
 #include "saves/WorldSaveController.h"
 #include "scenes/EditorSceneLayout.h"
+#include "scenes/EditorSceneParts.h"
 #include "scenes/EditorToolsUi.h"
 #include "scenes/Scenes.h"
 #include "shell/AssetCache.h"
@@ -140,16 +141,6 @@ engine::Image* Panel(RectTransform* rt, engine::Color colour, bool blocksPointer
     return img;
 }
 
-void NameLayers() {
-    engine::LayerMask::SetLayerName(Layout::FrontLayer, "Front");
-    engine::LayerMask::SetLayerName(Layout::MiddleLayer, "Middle");
-    engine::LayerMask::SetLayerName(Layout::BackLayer, "Back");
-    engine::LayerMask::SetLayerName(Layout::DetailLayer, "Detail");
-    engine::LayerMask::SetLayerName(Layout::OverlayLayer, "Overlay");
-    engine::LayerMask::SetLayerName(Layout::GroundLayer, "Ground");
-    engine::LayerMask::SetLayerName(Layout::HintLayer, "EditorHint");
-}
-
 // A prefab of one ground cell: the row's colour, a collider on the ground layer that blocks every
 // category.
 GameObject* GroundPrefab(const char* name, std::string_view spriteKey) {
@@ -164,26 +155,30 @@ GameObject* GroundPrefab(const char* name, std::string_view spriteKey) {
 
 } // namespace
 
-// The layout editor: the board under the main camera, the ground strip, the place tool (the
-// pieces' parent), undo, the other tools' flags, the head-up display's state, the background
-// pages with their far hills, the scroll hint on its own camera, and the interface: the safe-area panel with the bottom bar
-// (move-mode button, item and coordinate labels). The camera's limits read the reference panel
-// and the markers in a frame that follows its view.
-void BuildEditorScene() {
-    NameLayers();
+void NameEditorLayers() {
+    engine::LayerMask::SetLayerName(Layout::FrontLayer, "Front");
+    engine::LayerMask::SetLayerName(Layout::MiddleLayer, "Middle");
+    engine::LayerMask::SetLayerName(Layout::BackLayer, "Back");
+    engine::LayerMask::SetLayerName(Layout::DetailLayer, "Detail");
+    engine::LayerMask::SetLayerName(Layout::OverlayLayer, "Overlay");
+    engine::LayerMask::SetLayerName(Layout::GroundLayer, "Ground");
+    engine::LayerMask::SetLayerName(Layout::HintLayer, "EditorHint");
+}
 
-    // Input and the rebindable keys (the first scene's bindings win when it has them).
+void BuildEditorInput() {
     GameObject::New("KeyBindings")->AddComponent<KeyBindings>();
     GameObject::New("EventSystem")->AddComponent<engine::EventSystem>();
+}
 
-    // --- the world
+EditorWorldRefs BuildEditorWorld() {
+    EditorWorldRefs refs;
     GameObject* background = Child("Background", nullptr, {Layout::BoardCenter, Layout::BoardCenter, 0});
-    auto* backgroundRenderer = background->AddComponent<engine::SpriteRenderer>();
-    backgroundRenderer->SetSprite(BoardSprite());
-    backgroundRenderer->SetSortingOrder(Layout::BackgroundSortingOrder);
+    refs.background = background->AddComponent<engine::SpriteRenderer>();
+    refs.background->SetSprite(BoardSprite());
+    refs.background->SetSortingOrder(Layout::BackgroundSortingOrder);
 
     // The background pages: cool hills, or warm ones; the page is kept with the layout.
-    auto* backgroundTabs = GameObject::New("BackgroundTabs")->AddComponent<TabGroup>();
+    refs.backgroundTabs = GameObject::New("BackgroundTabs")->AddComponent<TabGroup>();
     const struct {
         Color32 ridge, body;
     } pageColours[] = {{{52, 66, 84, 255}, {34, 42, 58, 255}}, {{110, 70, 60, 255}, {62, 40, 42, 255}}};
@@ -195,86 +190,106 @@ void BuildEditorScene() {
         hillsRenderer->SetSprite(HillsSprite(pageColours[i].ridge, pageColours[i].body));
         hillsRenderer->SetSortingOrder(Layout::HillsSortingOrder);
         hills->AddComponent<ParallaxLayer>()->Factor = 0.5f;
-        backgroundTabs->Pages.push_back(page->transform());
+        refs.backgroundTabs->Pages.push_back(page->transform());
         page->SetActive(i == 0);
     }
 
     GameObject* groundStrip = GameObject::New("GroundStrip");
-    auto* builder = groundStrip->AddComponent<GroundStripBuilder>();
-    builder->SetBottomRow(GroundPrefab("GroundBottom", Layout::GroundBottomSpriteKey));
-    builder->SetMiddleRow(GroundPrefab("GroundMiddle", Layout::GroundMiddleSpriteKey));
-    builder->SetTopRow(GroundPrefab("GroundTop", Layout::GroundTopSpriteKey));
+    refs.groundStrip = groundStrip->AddComponent<GroundStripBuilder>();
+    refs.groundStrip->SetBottomRow(GroundPrefab("GroundBottom", Layout::GroundBottomSpriteKey));
+    refs.groundStrip->SetMiddleRow(GroundPrefab("GroundMiddle", Layout::GroundMiddleSpriteKey));
+    refs.groundStrip->SetTopRow(GroundPrefab("GroundTop", Layout::GroundTopSpriteKey));
+    return refs;
+}
 
-    // --- the tools
-    GameObject* hudObject = GameObject::New("Hud");
-    auto* hud = hudObject->AddComponent<EditorHud>();
-    auto* clipboard = GameObject::New("Clipboard")->AddComponent<ClipboardTool>();
-    auto* shapes = GameObject::New("ShapeTool")->AddComponent<AreaShapeTool>();
-    auto* selection = GameObject::New("AreaSelection")->AddComponent<AreaSelectionTool>();
-    auto* undo = GameObject::New("Undo")->AddComponent<UndoManager>();
-    GameObject* placementObject = GameObject::New(std::string(EditorNames::PlacementControllerObjectName));
+EditorToolRefs BuildEditorTools() {
+    EditorToolRefs refs;
+    refs.hud = GameObject::New("Hud")->AddComponent<EditorHud>();
+    refs.clipboard = GameObject::New("Clipboard")->AddComponent<ClipboardTool>();
+    refs.shapes = GameObject::New("ShapeTool")->AddComponent<AreaShapeTool>();
+    refs.selection = GameObject::New("AreaSelection")->AddComponent<AreaSelectionTool>();
+    refs.undo = GameObject::New("Undo")->AddComponent<UndoManager>();
+    refs.placementObject = GameObject::New(std::string(EditorNames::PlacementControllerObjectName));
     GameObject* savesObject = GameObject::New(std::string(EditorNames::WorldSaveControllerObjectName));
-    savesObject->AddComponent<WorldSaveController>()->SetObjectsRoot(placementObject);
+    refs.saves = savesObject->AddComponent<WorldSaveController>();
+    refs.saves->SetObjectsRoot(refs.placementObject);
+    return refs;
+}
 
-    // --- the interface
+EditorInterfaceRefs BuildEditorInterface(const EditorToolRefs& tools) {
+    EditorInterfaceRefs refs;
     GameObject* canvasObject = GameObject::NewWith<RectTransform>("EditorCanvas");
+    refs.canvas = static_cast<RectTransform*>(canvasObject->transform());
     canvasObject->AddComponent<engine::Canvas>();
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    refs.scaler = canvasObject->AddComponent<engine::CanvasScaler>();
     canvasObject->AddComponent<engine::GraphicRaycaster>();
-    RectTransform* safeArea = Stretch("SafeAreaPanel", canvasObject->transform());
-    safeArea->gameObject()->AddComponent<SafeAreaFitter>();
+    refs.safeArea = Stretch("SafeAreaPanel", canvasObject->transform());
+    refs.safeArea->gameObject()->AddComponent<SafeAreaFitter>();
 
-    RectTransform* bar = Rect("InfoBar", safeArea, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, Layout::InfoBarHeight});
+    RectTransform* bar = Rect("InfoBar", refs.safeArea, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, Layout::InfoBarHeight});
+    refs.bar = bar;
     Panel(bar, {0.06f, 0.07f, 0.09f, 0.85f});
     RectTransform* moveButtonRect = Rect("MoveModeButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {6, 0}, {72, 24});
     Panel(moveButtonRect, {1, 1, 1, 1});
-    auto* moveButton = moveButtonRect->gameObject()->AddComponent<engine::Button>();
+    refs.moveButton = moveButtonRect->gameObject()->AddComponent<engine::Button>();
     Label(Stretch("MoveModeText", moveButtonRect), "Move", engine::TextAlignmentOptions::Center)
         ->SetColor({0.1f, 0.1f, 0.12f, 1});
-    moveButton->onClick().AddListener([hud] { hud->ToggleMoveMode(); });
+    if (tools.hud) {
+        const engine::Ref<EditorHud> hud(tools.hud);
+        refs.moveButton->onClick().AddListener([hud] {
+            if (hud) hud->ToggleMoveMode();
+        });
+    }
     RectTransform* eraseRect =
         Rect("EraseButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {EditorToolsUi::EraseButtonX, 0}, {72, 24});
     Panel(eraseRect, {1, 1, 1, 1});
-    auto* eraseButton = eraseRect->gameObject()->AddComponent<engine::Button>();
+    refs.eraseButton = eraseRect->gameObject()->AddComponent<engine::Button>();
     Label(Stretch("EraseText", eraseRect), "Erase", engine::TextAlignmentOptions::Center)->SetColor({0.1f, 0.1f, 0.12f, 1});
     eraseRect->gameObject()->SetActive(false);  // shown on touch devices only
 
     RectTransform* coordinatePanel = Rect("CoordinatePanel", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-8, 0}, {110, 28});
-    auto* coordinate = Label(Stretch("CoordinateLabel", coordinatePanel), "", engine::TextAlignmentOptions::Right);
+    refs.coordinateLabel = Label(Stretch("CoordinateLabel", coordinatePanel), "", engine::TextAlignmentOptions::Right);
     RectTransform* itemPanel = Rect(std::string(PlacementController::ItemLabelPanelName), bar, {1, 0.5f}, {1, 0.5f},
                                     {1, 0.5f}, {-126, 0}, {120, 28});
-    Label(Stretch("ItemLabelText", itemPanel), "", engine::TextAlignmentOptions::Right);
+    refs.itemLabel = Label(Stretch("ItemLabelText", itemPanel), "", engine::TextAlignmentOptions::Right);
 
     // The head-up display's panels, closed; their own components come with the display itself.
-    GameObject* pauseMenu = Stretch("PauseMenu", safeArea)->gameObject();
-    GameObject* desktopPanel = Stretch("DesktopPanel", safeArea)->gameObject();
-    GameObject* secondaryPanel = Stretch("SecondaryPanel", safeArea)->gameObject();
-    GameObject* statisticsPanel = Stretch("StatisticsPanel", safeArea)->gameObject();
+    GameObject* pauseMenu = Stretch("PauseMenu", refs.safeArea)->gameObject();
+    GameObject* desktopPanel = Stretch("DesktopPanel", refs.safeArea)->gameObject();
+    GameObject* secondaryPanel = Stretch("SecondaryPanel", refs.safeArea)->gameObject();
+    GameObject* statisticsPanel = Stretch("StatisticsPanel", refs.safeArea)->gameObject();
     RectTransform* fieldRect = Rect("InputField", desktopPanel->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8},
                                     {240, 28});
     auto* fieldText = Label(Stretch("InputText", fieldRect), "", engine::TextAlignmentOptions::Left);
     auto* field = fieldRect->gameObject()->AddComponent<engine::TMP_InputField>();
     field->SetTextComponent(fieldText);
     for (GameObject* p : {pauseMenu, desktopPanel, secondaryPanel, statisticsPanel}) p->SetActive(false);
-    hud->InputField = field;
-    hud->PauseMenu = pauseMenu;
-    hud->DesktopPanel = desktopPanel;
-    hud->SecondaryPanel = secondaryPanel;
-    hud->StatisticsPanel = statisticsPanel;
+    if (EditorHud* hud = tools.hud) {
+        hud->InputField = field;
+        hud->PauseMenu = pauseMenu;
+        hud->DesktopPanel = desktopPanel;
+        hud->SecondaryPanel = secondaryPanel;
+        hud->StatisticsPanel = statisticsPanel;
+    }
+    return refs;
+}
 
-    // --- the main camera, its view frame (fitted before the controller measures it) and overlay
+EditorCameraRefs BuildEditorCamera(const EditorWorldRefs& world, const EditorToolRefs& tools,
+                                   const EditorInterfaceRefs& ui) {
+    EditorCameraRefs refs;
     GameObject* cameraObject = GameObject::New("MainCamera");
     cameraObject->SetTag(engine::Camera::kMainCameraTag);
     cameraObject->transform()->SetPosition({Layout::BoardCenter, Layout::BoardCenter, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(Layout::StartSize);
-    camera->SetBackgroundColor({0.09f, 0.11f, 0.16f, 1});
-    camera->SetCullingMask(~(1 << Layout::HintLayer));
+    refs.camera = cameraObject->AddComponent<engine::Camera>();
+    refs.camera->SetOrthographicSize(Layout::StartSize);
+    refs.camera->SetBackgroundColor({0.09f, 0.11f, 0.16f, 1});
+    refs.camera->SetCullingMask(~(1 << Layout::HintLayer));
     cameraObject->AddComponent<CameraRig>();
 
+    // The view frame is fitted before the controller measures it.
     GameObject* frameObject = GameObject::NewWith<RectTransform>("ViewFrame");
     frameObject->transform()->SetParent(cameraObject->transform(), false);
-    frameObject->AddComponent<CameraViewFrame>()->ViewCamera = camera;
+    frameObject->AddComponent<CameraViewFrame>()->ViewCamera = refs.camera;
     RectTransform* referencePanel = Stretch("ReferencePanel", frameObject->transform());
     RectTransform* left = Rect("LeftMarker", frameObject->transform(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     RectTransform* right = Rect("RightMarker", frameObject->transform(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -306,18 +321,21 @@ void BuildEditorScene() {
     }
 
     auto* controller = cameraObject->AddComponent<CameraController>();
-    controller->Background = backgroundRenderer;
-    controller->SafeAreaPanel = safeArea;
+    controller->Background = world.background;
+    controller->SafeAreaPanel = ui.safeArea;
     controller->LeftMarker = left;
     controller->RightMarker = right;
     controller->BottomMarker = bottom;
     controller->ScaledOverlay = scaledOverlay->transform();
-    controller->CanvasScaler = scaler;
-    controller->MoveModeButton = moveButton;
+    controller->CanvasScaler = ui.scaler;
+    controller->MoveModeButton = ui.moveButton;
     controller->ReferencePanel = referencePanel;
-    controller->Hud = hud;
+    controller->Hud = tools.hud;
+    refs.controller = controller;
+    return refs;
+}
 
-    // The scroll hint at the right edge, on a camera of its own, while zoomed in.
+void BuildEditorScrollHint(const EditorWorldRefs& world, const EditorCameraRefs& view) {
     GameObject* overlayCameraObject = GameObject::New("OverlayCamera");
     overlayCameraObject->transform()->SetPosition({0, Layout::HintY, -10});
     auto* overlayCamera = overlayCameraObject->AddComponent<engine::Camera>();
@@ -338,29 +356,56 @@ void BuildEditorScene() {
         overlay->TabVariants.push_back(variant);
     }
     overlay->OverlayCamera = overlayCamera;
-    overlay->CameraControl = controller;
+    overlay->CameraControl = view.controller;
     overlay->OverlayObject = overlayObject;
     overlay->ScaledRoot = scaledRoot->transform();
-    overlay->Tabs = backgroundTabs;
+    overlay->Tabs = world.backgroundTabs;
+}
 
-    // --- the place tool, last: everything it refers to exists
-    auto* tool = placementObject->AddComponent<PlacementController>();
+PlacementController* BuildEditorPlaceTool(const EditorToolRefs& tools, const EditorInterfaceRefs& ui,
+                                          CameraController* camera) {
+    auto* tool = tools.placementObject->AddComponent<PlacementController>();
     tool->FrontMask = Layout::FrontMask;
     tool->BackMask = Layout::BackMask;
     tool->MiddleMask = Layout::MiddleMask;
     tool->DetailMask = Layout::DetailMask;
     tool->OverlayMask = Layout::OverlayMask;
-    tool->CoordinateLabel = coordinate;
-    tool->EraseButton = eraseButton;
-    tool->Hud = hud;
-    tool->Clipboard = clipboard;
-    tool->ShapeTool = shapes;
-    tool->AreaSelection = selection;
-    tool->Undo = undo;
-    tool->CameraControl = controller;
-
-    EditorToolsUi::Build({static_cast<RectTransform*>(canvasObject->transform()), safeArea, bar, hud, undo, tool,
-                          clipboard, shapes, selection});
+    tool->CoordinateLabel = ui.coordinateLabel;
+    tool->EraseButton = ui.eraseButton;
+    tool->Hud = tools.hud;
+    tool->Clipboard = tools.clipboard;
+    tool->ShapeTool = tools.shapes;
+    tool->AreaSelection = tools.selection;
+    tool->Undo = tools.undo;
+    tool->CameraControl = camera;
+    return tool;
 }
+
+void BuildEditorToolControls(const EditorSceneRefs& scene) {
+    const EditorToolRefs& t = scene.tools;
+    EditorToolsUi::Build({scene.ui.canvas, scene.ui.safeArea, scene.ui.bar, t.hud, t.undo, scene.placement, t.clipboard,
+                          t.shapes, t.selection});
+}
+
+// The place tool comes after everything it refers to, the tools' controls last.
+EditorSceneRefs BuildEditorSceneAreas() {
+    EditorSceneRefs refs;
+    NameEditorLayers();
+    BuildEditorInput();
+    refs.world = BuildEditorWorld();
+    refs.tools = BuildEditorTools();
+    refs.ui = BuildEditorInterface(refs.tools);
+    refs.view = BuildEditorCamera(refs.world, refs.tools, refs.ui);
+    BuildEditorScrollHint(refs.world, refs.view);
+    refs.placement = BuildEditorPlaceTool(refs.tools, refs.ui, refs.view.controller);
+    BuildEditorToolControls(refs);
+    return refs;
+}
+
+// The layout editor: the board under the main camera, the ground strip, the place tool (the
+// pieces' parent), undo, the other tools, the head-up display's state, the background pages with
+// their far hills, the scroll hint on its own camera, and the interface: the safe-area panel with
+// the bottom bar (move-mode button, item and coordinate labels).
+void BuildEditorScene() { BuildEditorSceneAreas(); }
 
 } // namespace mireholt

@@ -182,7 +182,7 @@ TEST_F(PlacementControllerTest, APressThatBelongedToAnotherToolPaintsNothingUnti
 TEST_F(PlacementControllerTest, ABlockedCellTurnsThePreviewRedAndPlacesNothing) {
     // The ground strip's layer blocks every category and is never erased.
     auto* ground = engine::GameObject::New("Ground");
-    ground->SetLayer(kGround);
+    ground->SetLayer(BoardGeometry::GroundLayer);
     ground->transform()->SetPosition({0, 0, 0});
     ground->AddComponent<engine::BoxCollider2D>();
     Frame({MoveToCell(0, 0), Press(0)});
@@ -248,7 +248,7 @@ TEST_F(PlacementControllerTest, TheRightButtonErasesByTheRule) {
 
 TEST_F(PlacementControllerTest, EraseModeOnAnotherCategorysPieceRemovesNothingAndStopsTheFrame) {
     // A Detail mask that also sees Front pieces: the hit is there, the rule refuses it.
-    tool_->DetailMask |= Bit(8);
+    tool_->DetailMask |= BoardGeometry::LayerBit(BoardGeometry::FrontLayer);
     Put(stone_, 0, 0);
     tool_->SetSelectedItem(Item("Torch", ItemCategory::Detail, 6));
     Step();

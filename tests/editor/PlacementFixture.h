@@ -26,20 +26,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TMP_Text.h"
 #include "saves/WorldSaveController.h"
+#include "scenes/EditorSceneParts.h"
 #include "shell/AssetCache.h"
 
 namespace mireholt {
 
-// The place tool's surroundings as the editor scene has them: the tool on the object of the fixed
-// name (the pieces' parent), the undo manager, the head-up display, the other tools, the labels,
-// a world save controller with an empty layout, and a main camera on (0.5, 0.5) at size 10, so
-// that a cell is 36 pixels and cell (0, 0) sits at screen (622, 342).
+// The place tool's surroundings as the editor scene builds them (its tool and interface areas):
+// the tool on the object of the fixed name (the pieces' parent), the undo manager, the head-up
+// display, the other tools, the labels, a world save controller with an empty layout; and, in
+// place of the scene's camera, a plain main camera on (0.5, 0.5) at size 10, so that a cell is
+// 36 pixels and cell (0, 0) sits at screen (622, 342).
 class PlacementFixture : public ToolsFixture {
 protected:
-    // Blocked layers per category: its own layer, Front and Middle each other's, and the ground.
-    static constexpr int kGround = 13;
-    static constexpr int Bit(int layer) { return 1 << layer; }
-
     void SetUp() override {
         ToolsFixture::SetUp();
         GridPiece::Reset();
@@ -51,51 +49,28 @@ protected:
         camera_ = cam->AddComponent<engine::Camera>();
         camera_->SetOrthographicSize(10);
 
-        hud_ = engine::GameObject::New("Hud")->AddComponent<EditorHud>();
-        clipboard_ = engine::GameObject::New("Clipboard")->AddComponent<ClipboardTool>();
-        shapes_ = engine::GameObject::New("Shapes")->AddComponent<AreaShapeTool>();
-        selection_ = engine::GameObject::New("Selection")->AddComponent<AreaSelectionTool>();
-
-        auto* canvas = engine::GameObject::NewWith<engine::RectTransform>("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        bar_ = NewRect("InfoBar", canvas->transform());
-        auto* coordinatePanel = NewRect("CoordinatePanel", bar_);
-        coordinate_ = NewRect("CoordinateLabel", coordinatePanel)->gameObject()->AddComponent<engine::TMP_Text>();
-        auto* itemPanel = NewRect("ItemLabelPanel", bar_);
-        itemText_ = NewRect("ItemLabelText", itemPanel)->gameObject()->AddComponent<engine::TMP_Text>();
-        eraseButton_ = NewRect("EraseButton", bar_)->gameObject()->AddComponent<engine::Button>();
-
-        controllerObject_ = engine::GameObject::New(std::string(EditorNames::PlacementControllerObjectName));
-        undo_ = engine::GameObject::New("UndoManager")->AddComponent<UndoManager>();
-        saves_ = engine::GameObject::New(std::string(EditorNames::WorldSaveControllerObjectName))
-                     ->AddComponent<WorldSaveController>();
-        saves_->SetObjectsRoot(controllerObject_);
+        // The tools, the interface and the place tool as the scene builds them.
+        const EditorToolRefs tools = BuildEditorTools();
+        const EditorInterfaceRefs ui = BuildEditorInterface(tools);
+        hud_ = tools.hud;
+        clipboard_ = tools.clipboard;
+        shapes_ = tools.shapes;
+        selection_ = tools.selection;
+        undo_ = tools.undo;
+        controllerObject_ = tools.placementObject;
+        saves_ = tools.saves;
         saves_->SetData(std::make_shared<SaveData>());
         saves_->SetReady(true);
-
-        tool_ = controllerObject_->AddComponent<PlacementController>();
-        tool_->FrontMask = Bit(8) | Bit(9) | Bit(kGround);
-        tool_->MiddleMask = Bit(8) | Bit(9) | Bit(kGround);
-        tool_->BackMask = Bit(10) | Bit(kGround);
-        tool_->DetailMask = Bit(11) | Bit(kGround);
-        tool_->OverlayMask = Bit(12) | Bit(kGround);
-        tool_->CoordinateLabel = coordinate_;
-        tool_->EraseButton = eraseButton_;
-        tool_->Hud = hud_;
-        tool_->Clipboard = clipboard_;
-        tool_->ShapeTool = shapes_;
-        tool_->Undo = undo_;
+        bar_ = ui.bar;
+        coordinate_ = ui.coordinateLabel;
+        itemText_ = ui.itemLabel;
+        eraseButton_ = ui.eraseButton;
+        tool_ = BuildEditorPlaceTool(tools, ui, nullptr);
     }
     void TearDown() override {
         GridPiece::Reset();
         CustomSpriteCache::Clear();
         ToolsFixture::TearDown();
-    }
-
-    static engine::Transform* NewRect(const char* name, engine::Transform* parent) {
-        engine::GameObject* go = engine::GameObject::NewWith<engine::RectTransform>(name);
-        go->transform()->SetParent(parent, false);
-        return go->transform();
     }
 
     // A catalogue item; its sprite comes from the content when the content has one.
