@@ -282,7 +282,8 @@ void BuildCalculator(Page page, bool tiers) {
 
 void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* bar) {
     PageHeadingFitter* heading =
-        PageHeading(page.panel, "Item preview", "Look through the catalogue on the preview figure. Choose where to start.");
+        PageHeading(page.panel, "Item preview",
+                    "Browse the catalogue's 24 categories and find items by id. Every start opens the same preview.");
     auto* launcher = page.content->gameObject()->AddComponent<PreviewStartPanel>();
     launcher->LoadingRoot = loadingRoot;
     launcher->ProgressBar = bar;
@@ -294,7 +295,7 @@ void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* ba
     };
     const Option options[] = {{"PreviewCatalogueButton", "Catalogue", "Every category, item by item.", "Catalogue"},
                               {"PreviewSearchButton", "Search", "Find an item by its id.", "Search"},
-                              {"PreviewFigureButton", "Figure", "Dress the figure slot by slot.", "Figure"}};
+                              {"PreviewFigureButton", "Figure", "Pick the figure's layout, then items.", "Figure"}};
     const CardGridLayout::Spec spec = MenuCardSpecs::Preview();
     CardGridFitter* fitter = CardView(page.content, "Preview", spec);
     heading->Below.emplace_back(fitter->rectTransform());

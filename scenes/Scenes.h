@@ -11,4 +11,7 @@ void BuildMainMenuScene();
 // Scene 1, the layout editor.
 void BuildEditorScene();
 
+// Scene 2, the item preview, loaded by name from the menu.
+void BuildPreviewScene();
+
 } // namespace mireholt

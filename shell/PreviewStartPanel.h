@@ -12,12 +12,12 @@ class TMP_Text;
 namespace mireholt {
 
 // The menu's way into the item preview: a start option is handed over and the preview scene is
-// loaded behind the loading overlay. When this build has no preview scene, the status line says
-// so and nothing else changes. Main thread only.
+// loaded behind the loading overlay. Should the engine refuse the scene, the status line says so
+// and nothing else changes. Main thread only.
 class PreviewStartPanel : public engine::MonoBehaviour {
 public:
     static constexpr std::string_view PreviewSceneName = "ItemPreview";
-    static constexpr std::string_view UnavailableStatus = "The item preview is not part of this build yet.";
+    static constexpr std::string_view UnavailableStatus = "The item preview cannot be opened.";
 
     engine::Ref<engine::GameObject> LoadingRoot;
     engine::Ref<engine::Slider> ProgressBar;

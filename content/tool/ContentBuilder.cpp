@@ -25,6 +25,8 @@ namespace {
 
 constexpr size_t kMaxSourceBytes = 16 * 1024 * 1024;
 
+} // namespace
+
 std::optional<Color32> ParseColour(std::string_view text) {
     if (text.size() != 7 && text.size() != 9) return std::nullopt;
     if (text[0] != '#') return std::nullopt;
@@ -32,6 +34,8 @@ std::optional<Color32> ParseColour(std::string_view text) {
     if (!engine::Crypto::FromHex(text.substr(1), bytes)) return std::nullopt;
     return Color32(bytes[0], bytes[1], bytes[2], bytes.size() == 4 ? bytes[3] : 255);
 }
+
+namespace {
 
 std::optional<float> ParseFloat(std::string_view text) {
     float v = 0.0f;
@@ -320,6 +324,7 @@ bool ContentBuilder::Run() {
     for (const std::string& list : sheetLists) ReadSheet(list);
     ReadFileList("texts.list", "text", "text", false);
     ReadFileList("tables.list", "tables", "tables", true);
+    ReadMaterialList("materials.list");
     if (!problems_.empty()) return false;
     return Write();
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <map>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,14 @@
 
 namespace mireholt::content {
 
+// "#RRGGBB" or "#RRGGBBAA"; none for anything else.
+std::optional<engine::Color32> ParseColour(std::string_view text);
+
 // Turns the readable sources of the content folder into the folder the program loads:
 //   sprites/<sheet>.sprites  one sprite sheet each: drawn sprites, packed into sprites/<sheet>.png
 //   texts.list               text assets copied from text/ as they are
 //   tables.list              text tables from tables/, sealed into tables/<name>.bytes
+//   materials.list           flat-colour materials, held in the index itself
 // and, written last, the content index (index.json) of every key. Nothing is written when a list
 // has a problem (a bad line, a missing file, a key that is not ASCII or collides with another
 // ignoring ASCII case); problems() then says what and where.
@@ -52,6 +58,7 @@ private:
     };
 
     void ReadSheet(const std::string& path);
+    void ReadMaterialList(const std::string& listName);
     void ReadFileList(const std::string& listName, const std::string& sourceFolder, const std::string& outFolder,
                       bool seal);
     // Checks the key and claims it; false (with a problem noted) when it cannot be used.

@@ -1,5 +1,6 @@
 #include "engine/assets/ContentIndex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -32,12 +33,13 @@ std::string_view ContentIndex::KindName(AssetKind kind) {
         case AssetKind::Sprite: return "Sprite";
         case AssetKind::Texture2D: return "Texture2D";
         case AssetKind::TextAsset: return "TextAsset";
+        case AssetKind::Material: return "Material";
     }
     return "";
 }
 
 bool ContentIndex::KindFromName(std::string_view name, AssetKind& kind) {
-    for (AssetKind k : {AssetKind::Sprite, AssetKind::Texture2D, AssetKind::TextAsset}) {
+    for (AssetKind k : {AssetKind::Sprite, AssetKind::Texture2D, AssetKind::TextAsset, AssetKind::Material}) {
         if (KindName(k) == name) {
             kind = k;
             return true;
@@ -68,7 +70,10 @@ std::string ContentIndex::ToJson() const {
         nlohmann::ordered_json a;
         a["key"] = e.key;
         a["type"] = KindName(e.kind);
-        a["file"] = e.file;
+        if (e.kind == AssetKind::Material)
+            a["color"] = {e.color.r, e.color.g, e.color.b, e.color.a};
+        else
+            a["file"] = e.file;
         if (e.kind == AssetKind::Sprite) {
             a["rect"] = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
             a["pivot"] = {e.pivot.x, e.pivot.y};
@@ -123,7 +128,15 @@ bool ContentIndex::FromJson(std::string_view json, ContentIndex& index, std::vec
             problems.push_back(where + " '" + e.key + "': unknown type");
             continue;
         }
-        if (!text("file", e.file) || !IsSafeFileName(e.file)) {
+        if (e.kind == AssetKind::Material) {
+            float c[4];
+            if (!ReadFloats(a.value("color", nlohmann::json()), 4, c) ||
+                !std::all_of(c, c + 4, [](float v) { return v >= 0.0f && v <= 1.0f; })) {
+                problems.push_back(where + " '" + e.key + "': bad material colour");
+                continue;
+            }
+            e.color = Color(c[0], c[1], c[2], c[3]);
+        } else if (!text("file", e.file) || !IsSafeFileName(e.file)) {
             problems.push_back(where + " '" + e.key + "': bad file name");
             continue;
         }

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
@@ -10,13 +11,14 @@
 namespace engine {
 
 // The kinds of asset the content folder holds.
-enum class AssetKind { Sprite, Texture2D, TextAsset };
+enum class AssetKind { Sprite, Texture2D, TextAsset, Material };
 
 // One asset of the content folder: the key program code loads it by and the file that holds it.
 struct ContentEntry {
     std::string key;
     AssetKind kind = AssetKind::TextAsset;
-    // Relative to the content folder, '/'-separated; several sprites may share one sheet.
+    // Relative to the content folder, '/'-separated; several sprites may share one sheet. Empty
+    // for a material, which is all in the index.
     std::string file;
     // Sprites only: the rect in the sheet in texels from its bottom left, the pivot normalised
     // to the rect, and the texels that make one world unit.
@@ -25,6 +27,8 @@ struct ContentEntry {
     float pixelsPerUnit = 32.0f;
     // Sprites only: the nine-slice border in texels (left, bottom, right, top); none by default.
     Vector4 border;
+    // Materials only: the tint colour, each channel 0 to 1.
+    Color color = Color::white();
 };
 
 // The list of every asset of the content folder, written by the content tool as one JSON file

@@ -27,12 +27,14 @@ struct Store {
     std::map<std::string, std::shared_ptr<Texture2D>> textures;  // by file; null once it failed
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::map<std::string, std::shared_ptr<TextAsset>> texts;
+    std::map<std::string, std::shared_ptr<Material>> materials;
     std::map<std::string, Prefab> prefabs;
 
     void DropLoaded() {
         textures.clear();
         sprites.clear();
         texts.clear();
+        materials.clear();
         for (auto& [key, prefab] : prefabs) prefab.instance = nullptr;
     }
 };
@@ -225,6 +227,18 @@ std::shared_ptr<TextAsset> Resources::Load<TextAsset>(std::string_view key) {
 }
 
 template <>
+std::shared_ptr<Material> Resources::Load<Material>(std::string_view key) {
+    const ContentEntry* entry = Lookup(key, AssetKind::Material);
+    if (!entry) return nullptr;
+    std::shared_ptr<Material>& cached = TheStore().materials[AssetKey::Fold(entry->key)];
+    if (!cached) {
+        cached = Material::Create(LastSegment(entry->key));
+        cached->SetColor(entry->color);
+    }
+    return cached;
+}
+
+template <>
 Ref<GameObject> Resources::Load<GameObject>(std::string_view key) {
     if (!AssetKey::IsValid(key)) return nullptr;
     Store& s = Loaded();
@@ -277,6 +291,11 @@ template <>
 std::vector<std::shared_ptr<TextAsset>> Resources::LoadAll<TextAsset>(std::string_view folderKey) {
     return LoadAllOfKind<TextAsset>(folderKey, AssetKind::TextAsset,
                                     [](const std::string& k) { return Load<TextAsset>(k); });
+}
+
+template <>
+std::vector<std::shared_ptr<Material>> Resources::LoadAll<Material>(std::string_view folderKey) {
+    return LoadAllOfKind<Material>(folderKey, AssetKind::Material, [](const std::string& k) { return Load<Material>(k); });
 }
 
 template <>

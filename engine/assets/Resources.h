@@ -9,6 +9,7 @@
 #include "engine/assets/ContentIndex.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -25,8 +26,8 @@ public:
     // Makes a prefab's template: an object made with GameObject::NewTemplate, in no scene.
     using PrefabBuilder = std::function<GameObject*()>;
 
-    // T is Sprite, Texture2D, TextAsset or GameObject (a prefab). None for a key that is not
-    // there or holds another kind of asset.
+    // T is Sprite, Texture2D, TextAsset, Material or GameObject (a prefab). None for a key that is
+    // not there or holds another kind of asset. A material is shared by every load of its key.
     template <class T>
     static AssetHandle<T> Load(std::string_view key);
     // Every asset of type T whose key lies below the folder key ("Sprites/Items" finds
@@ -58,11 +59,13 @@ public:
 template <> std::shared_ptr<Sprite> Resources::Load<Sprite>(std::string_view key);
 template <> std::shared_ptr<Texture2D> Resources::Load<Texture2D>(std::string_view key);
 template <> std::shared_ptr<TextAsset> Resources::Load<TextAsset>(std::string_view key);
+template <> std::shared_ptr<Material> Resources::Load<Material>(std::string_view key);
 template <> Ref<GameObject> Resources::Load<GameObject>(std::string_view key);
 
 template <> std::vector<std::shared_ptr<Sprite>> Resources::LoadAll<Sprite>(std::string_view folderKey);
 template <> std::vector<std::shared_ptr<Texture2D>> Resources::LoadAll<Texture2D>(std::string_view folderKey);
 template <> std::vector<std::shared_ptr<TextAsset>> Resources::LoadAll<TextAsset>(std::string_view folderKey);
+template <> std::vector<std::shared_ptr<Material>> Resources::LoadAll<Material>(std::string_view folderKey);
 template <> std::vector<Ref<GameObject>> Resources::LoadAll<GameObject>(std::string_view folderKey);
 
 } // namespace engine
