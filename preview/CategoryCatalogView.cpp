@@ -188,7 +188,10 @@ engine::IEnumerator CategoryCatalogView::InitRoutine(std::function<void(float)> 
     Initialize();
     auto state = std::make_shared<InitProgress>();
     state->callback = std::move(progress);
-    state->total = CountDistinctIcons() + CountPendingEntries();
+    // Items without an icon take an icon step too, so they count: the fraction never passes 1.
+    int withoutIcon = 0;
+    for (const auto& item : CollectAllItems()) withoutIcon += item->iconPath.empty() ? 1 : 0;
+    state->total = CountDistinctIcons() + withoutIcon + CountPendingEntries();
     if (state->callback) state->callback(state->total == 0 ? 1.0f : 0.0f);
     co_yield nullptr;
     auto step = [state] { state->Step(); };

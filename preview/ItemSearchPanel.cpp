@@ -98,7 +98,8 @@ void ItemSearchPanel::Search(std::string_view query) {
             engine::GameObject* row = engine::Instantiate(rowPrefab.get(), engine::Vector3(), engine::Quaternion::identity(),
                                                           rowContainer.get());
             row->SetName(e->text);
-            if (auto* label = row->GetComponentInChildren<engine::TMP_Text>()) label->SetText(e->text);
+            // The container may still be hidden, so inactive labels count.
+            if (auto* label = row->GetComponentInChildren<engine::TMP_Text>(true)) label->SetText(e->text);
             std::shared_ptr<CatalogItem> item = e->item;
             row->GetComponent<engine::Button>()->onClick().AddListener(
                 [self = engine::Ref<ItemSearchPanel>(this), item] {

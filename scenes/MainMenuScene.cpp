@@ -282,8 +282,7 @@ void BuildCalculator(Page page, bool tiers) {
 
 void BuildPreview(Page page, engine::GameObject* loadingRoot, engine::Slider* bar) {
     PageHeadingFitter* heading =
-        PageHeading(page.panel, "Item preview",
-                    "Browse the catalogue's 24 categories and find items by id. Every start opens the same preview.");
+        PageHeading(page.panel, "Item preview", "Browse the catalogue by category or search it by item id. Start anywhere.");
     auto* launcher = page.content->gameObject()->AddComponent<PreviewStartPanel>();
     launcher->LoadingRoot = loadingRoot;
     launcher->ProgressBar = bar;

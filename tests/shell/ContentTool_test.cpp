@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets/ContentIndex.h"
+#include "engine/math/Color32.h"
 
 namespace mireholt {
 namespace {
@@ -81,9 +82,23 @@ TEST_F(ContentToolTest, ANonAsciiKeyFailsTheBuild) {
 TEST_F(ContentToolTest, BadLinesAreReportedWithTheirPlace) {
     Source("sprites/a.sprites", "# comment\nSprites/A blob #808080\nSprites/B block red\nSprites/C block #808080 size=3\n");
     Source("tables.list", "Tables/T missing.tsv\n");
+    Source("materials.list", "Materials/A #808080\nMaterials/B grey\nMaterials/C\nmaterials/a #000000\n");
     EXPECT_EQ(Run(), 1);
-    for (const char* place : {"a.sprites:2", "a.sprites:3", "a.sprites:4", "tables.list:1"})
+    for (const char* place : {"a.sprites:2", "a.sprites:3", "a.sprites:4", "tables.list:1", "materials.list:2",
+                              "materials.list:3", "materials.list:4"})
         EXPECT_NE(output_.find(place), std::string::npos) << place << " in\n" << output_;
+}
+
+TEST_F(ContentToolTest, MaterialsGoIntoTheIndexWithTheirColour) {
+    Source("materials.list", "# flat colours\nMaterials/Iron #8A949E\nMaterials/Glass #FFFFFF80\n");
+    ASSERT_EQ(Run(), 0) << output_;
+    engine::ContentIndex index;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(engine::ContentIndex::FromJson(Read("out/index.json"), index, problems));
+    ASSERT_EQ(index.entries.size(), 2u);
+    EXPECT_EQ(index.entries[0].kind, engine::AssetKind::Material);
+    EXPECT_EQ(engine::Color32(index.entries[0].color), engine::Color32(0x8A, 0x94, 0x9E, 0xFF));
+    EXPECT_EQ(engine::Color32(index.entries[1].color).a, 0x80);
 }
 
 TEST_F(ContentToolTest, AGoodSourceBuildsTheSameBytesEveryTime) {

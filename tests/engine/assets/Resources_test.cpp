@@ -221,6 +221,25 @@ TEST_F(HandMadeContentTest, BadEntriesAreLeftOutWithOneWarningAndTheRestLoads) {
     EXPECT_EQ(a->text(), "alpha");
 }
 
+TEST_F(HandMadeContentTest, MaterialsAreAKeyAndAColourSharedByEveryLoad) {
+    WriteFile("c/index.json", R"({"format":1,"assets":[
+        {"key":"Materials/Iron","type":"Material","color":[0.5,0.25,1,1]},
+        {"key":"Materials/Bad","type":"Material","color":[2,0,0,1]},
+        {"key":"Materials/None","type":"Material"}
+    ]})");
+    LogCapture capture;
+    ASSERT_TRUE(Resources::LoadIndex(dataDir() + "/c"));
+    EXPECT_EQ(capture.Count(LogType::Warning), 1);
+    auto iron = Resources::Load<Material>("materials/IRON");
+    ASSERT_TRUE(iron);
+    EXPECT_EQ(iron->name(), "Iron");
+    EXPECT_EQ(iron->color(), Color(0.5f, 0.25f, 1, 1));
+    EXPECT_EQ(Resources::Load<Material>("Materials/Iron"), iron);
+    EXPECT_FALSE(Resources::Load<Sprite>("Materials/Iron"));
+    EXPECT_FALSE(Resources::Load<Material>("Materials/Bad"));
+    EXPECT_EQ(Resources::LoadAll<Material>("Materials").size(), 1u);
+}
+
 TEST_F(HandMadeContentTest, AMissingOrBrokenFileWarnsOnceAndStaysNone) {
     WriteFile("c/sprites/bad.png", "not a picture");
     WriteFile("c/index.json", R"({"format":1,"assets":[
