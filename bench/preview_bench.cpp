@@ -1,0 +1,147 @@
+// The item preview over a catalogue of 10,000 items. Goals: opening and parsing the sealed
+// table at most 40 ms; one search keystroke (scoring every id, ranking, the rows) at most 5 ms;
+// every frame while the 24 containers fill at most 8 ms (the max_frame_ms counter).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/backend/Player.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectQueries.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TMP_InputField.h"
+#include "engine/ui/UIRuntime.h"
+#include "preview/CatalogDatabaseHolder.h"
+#include "preview/CategoryCatalogView.h"
+#include "preview/ItemSearchPanel.h"
+#include "preview/ItemSlotComposer.h"
+#include "preview/LoadingScreen.h"
+#include "scenes/Scenes.h"
+#include "shell/EncryptedTextCodec.h"
+#include "shell/SceneHandoff.h"
+
+namespace mireholt {
+namespace {
+
+constexpr int kItems = 10000;
+
+// 10,000 rows over the 24 categories, ids of two or three words, icons from 60 paths.
+std::string BigTable() {
+    static const char* words[] = {"iron", "moss", "linen", "ember", "frost", "silk", "bone", "gold",
+                                  "reed", "crow", "fox", "moon", "tide", "ash", "oak", "salt"};
+    std::string text = std::string(CatalogueNames::HeaderPrefix) + "\tid\n";
+    for (int i = 0; i < kItems; ++i) {
+        const int k = i % CatalogueNames::CategoryCount;
+        std::string line = std::string(CatalogueNames::TableKeys[static_cast<size_t>(k)]) + "\t" + words[i % 16] + "_" +
+                           words[(i / 16) % 16] + "_" + std::to_string(i) + "\tPreview/Icons/Shared" +
+                           std::to_string(i % 60) + "\tFigure/Items/x" + std::to_string(i);
+        for (int c = 4; c < CatalogueNames::CellCount; ++c) line += c == 25 + (i % 23) ? "\t1" : "\t0";
+        text += line + "\n";
+    }
+    return text;
+}
+
+void BM_SealedCatalogueLoadAndParse10000(benchmark::State& state) {
+    const std::string text = BigTable();
+    const auto keys = EncryptedTextCodec::DeploymentKeys();
+    const std::vector<uint8_t> iv(EncryptedTextCodec::IvSize, 7);
+    const std::vector<uint8_t> sealed = EncryptedTextCodec::Encrypt(text, iv, keys);
+    for (auto _ : state) {
+        std::string opened = EncryptedTextCodec::Decrypt(sealed, keys);
+        auto db = CatalogDatabase::Parse(opened, nullptr);
+        benchmark::DoNotOptimize(db);
+    }
+    state.counters["bytes"] = static_cast<double>(sealed.size());
+}
+BENCHMARK(BM_SealedCatalogueLoadAndParse10000)->Unit(benchmark::kMillisecond);
+
+struct Headless {
+    std::unique_ptr<engine::Player> player;
+    Headless() {
+        engine::World::Get().Reset();
+        engine::PlayerOptions o;
+        o.headless = true;
+        o.backend.width = 1280;
+        o.backend.height = 720;
+        player = std::make_unique<engine::Player>(o);
+        engine::UIRuntime::Install(player->runtime(), *player);
+    }
+    ~Headless() {
+        player.reset();
+        engine::World::Get().Reset();
+    }
+};
+
+// Alternating keystrokes over 10,000 ids, each changing the ten rows: every id scored, ranked
+// and ten rows made. The frame that removes the old rows is not timed.
+void BM_SearchKeystroke10000(benchmark::State& state) {
+    Headless world;
+    auto* holder = engine::GameObject::New("Catalogue")->AddComponent<CatalogDatabaseHolder>();
+    holder->database = CatalogDatabase::Parse(BigTable(), holder->transform());
+    holder->loaded = true;
+    auto* input = engine::GameObject::NewWith<engine::RectTransform>("Query")->AddComponent<engine::TMP_InputField>();
+    engine::GameObject* rows = engine::GameObject::NewWith<engine::RectTransform>("Rows");
+    engine::GameObject* row = engine::GameObject::NewWith<engine::RectTransform>("Row");
+    row->AddComponent<engine::Button>();
+    row->SetActive(false);
+    auto* panel = engine::GameObject::New("Search")->AddComponent<ItemSearchPanel>();
+    panel->holder = holder;
+    panel->composer = engine::GameObject::New("Composer")->AddComponent<ItemSlotComposer>();
+    panel->queryInput = input;
+    panel->rowContainer = rows->transform();
+    panel->rowPrefab = row;
+    world.player->Step();
+    const char* queries[] = {"ember moss 17", "frost oak", "iron_gold_9", "crow"};
+    input->SetText("silk");  // the index is built once, on the first query
+    int n = 0;
+    for (auto _ : state) {
+        input->SetText(queries[n++ % 4]);
+        state.PauseTiming();
+        world.player->Step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SearchKeystroke10000)->Unit(benchmark::kMillisecond);
+
+// The preview scene opened over 10,000 items, run until every container is full; each
+// iteration is one frame of that, and max_frame_ms the slowest frame of all.
+void BM_FillContainers10000Frame(benchmark::State& state) {
+    Headless world;
+    RegisterScenes();
+    LoadingScreen::ResetFlags();
+    SceneHandoff::SetPendingStartOption("Catalogue");
+    engine::SceneManager::LoadScene(2);
+    world.player->Step();
+    // Before its holder loads, the scene's catalogue becomes the big one.
+    auto* holder = engine::FindAnyObjectByType<CatalogDatabaseHolder>(engine::FindObjectsInactive::Include);
+    holder->database = CatalogDatabase::Parse(BigTable(), holder->transform());
+    holder->loaded = true;
+    CategoryCatalogView* view = engine::FindAnyObjectByType<CategoryCatalogView>(engine::FindObjectsInactive::Include);
+    double slowest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        if (view->IsFullyBuilt() && !view->backgroundRoutine.isRunning()) {
+            state.SkipWithError("the containers were full before the iterations ended");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        world.player->Step();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        slowest = std::max(slowest, ms);
+        ++frames;
+    }
+    state.counters["max_frame_ms"] = slowest;
+    state.counters["frames"] = frames;
+    SceneHandoff::ClearPendingStartOption();
+}
+// 10,000 entries at 16 a frame take some 630 frames, loading included.
+BENCHMARK(BM_FillContainers10000Frame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+} // namespace
+} // namespace mireholt
