@@ -23,7 +23,7 @@
 #include "preview/ItemSlotComposer.h"
 #include "preview/LoadingScreen.h"
 #include "scenes/Scenes.h"
-#include "shell/EncryptedTextCodec.h"
+#include "engine/io/EncryptedTextCodec.h"
 #include "shell/SceneHandoff.h"
 
 namespace mireholt {
@@ -49,11 +49,11 @@ std::string BigTable() {
 
 void BM_SealedCatalogueLoadAndParse10000(benchmark::State& state) {
     const std::string text = BigTable();
-    const auto keys = EncryptedTextCodec::DeploymentKeys();
-    const std::vector<uint8_t> iv(EncryptedTextCodec::IvSize, 7);
-    const std::vector<uint8_t> sealed = EncryptedTextCodec::Encrypt(text, iv, keys);
+    const auto keys = engine::EncryptedTextCodec::DeploymentKeys();
+    const std::vector<uint8_t> iv(engine::EncryptedTextCodec::IvSize, 7);
+    const std::vector<uint8_t> sealed = engine::EncryptedTextCodec::Encrypt(text, iv, keys);
     for (auto _ : state) {
-        std::string opened = EncryptedTextCodec::Decrypt(sealed, keys);
+        std::string opened = engine::EncryptedTextCodec::Decrypt(sealed, keys);
         auto db = CatalogDatabase::Parse(opened, nullptr);
         benchmark::DoNotOptimize(db);
     }
