@@ -1,11 +1,16 @@
 // Slot files: encoding and sealing a full board and back, and sealing the largest slot file
-// against the openssl command-line tools doing the same work.
+// against the openssl command-line tools doing the same work and against the one-core limit
+// `openssl speed` measures in the same run (AES-256-CBC plus HMAC-SHA256 of the same bytes).
+// Sealing into a kept buffer is meant to stay within 1.25 × that limit and to grow linearly
+// from 8 to 32 MiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,14 +80,17 @@ void BM_OpenAndDecodeFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndDecodeFullBoard)->Unit(benchmark::kMillisecond);
 
-std::vector<uint8_t> LargestSlotPlaintext() {
-    // The largest plaintext whose sealed form still fits a slot file.
-    std::vector<uint8_t> plain(mireholt::save_format::kMaxSaveFileBytes - 64);
+std::vector<uint8_t> RandomPlaintext(size_t size) {
+    std::vector<uint8_t> plain(size);
     std::mt19937 rng(7);
     for (auto& b : plain) b = static_cast<uint8_t>(rng());
     return plain;
 }
 
+// The largest plaintext whose sealed form still fits a slot file.
+std::vector<uint8_t> LargestSlotPlaintext() { return RandomPlaintext(mireholt::save_format::kMaxSaveFileBytes - 64); }
+
+// A fresh buffer every seal, as one save does.
 void BM_Seal32MiB(benchmark::State& state) {
     auto plain = LargestSlotPlaintext();
     for (auto _ : state) {
@@ -92,6 +100,51 @@ void BM_Seal32MiB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(plain.size()));
 }
 BENCHMARK(BM_Seal32MiB)->Unit(benchmark::kMillisecond);
+
+// The argument in MiB (32: the largest slot plaintext), into one buffer kept between seals.
+void BM_SealIntoKeptBuffer(benchmark::State& state) {
+    const size_t mib = static_cast<size_t>(state.range(0));
+    auto plain = mib == 32 ? LargestSlotPlaintext() : RandomPlaintext(mib << 20);
+    std::vector<uint8_t> sealed;
+    for (auto _ : state) {
+        mireholt::SaveStorage::Encrypt(plain, sealed);
+        benchmark::DoNotOptimize(sealed.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(plain.size()));
+}
+BENCHMARK(BM_SealIntoKeptBuffer)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// Bytes a second `openssl speed` reaches on one core for 16 KiB blocks; 0 when it cannot run.
+double OpensslSpeed(const std::string& what) {
+    const std::string command = "openssl speed -mr -elapsed -seconds 1 -bytes 16384 " + what + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return 0.0;
+    std::array<char, 512> line{};
+    double rate = 0.0;
+    while (std::fgets(line.data(), static_cast<int>(line.size()), pipe)) {
+        // "+F:<n>:<name>:<bytes a second>"
+        std::string text(line.data());
+        if (text.rfind("+F:", 0) != 0) continue;
+        rate = std::atof(text.substr(text.rfind(':') + 1).c_str());
+    }
+    pclose(pipe);
+    return rate;
+}
+
+// The time the largest slot's bytes take through the cipher and the MAC at openssl's own
+// one-core speed: the yardstick for BM_SealIntoKeptBuffer/32.
+void BM_OpensslSpeedOneCoreLimit32MiB(benchmark::State& state) {
+    const double bytes = static_cast<double>(mireholt::save_format::kMaxSaveFileBytes);
+    for (auto _ : state) {
+        const double cipher = OpensslSpeed("-evp aes-256-cbc"), mac = OpensslSpeed("-hmac sha256");
+        if (cipher <= 0.0 || mac <= 0.0) {
+            state.SkipWithError("openssl speed is not available");
+            break;
+        }
+        state.SetIterationTime(bytes / cipher + bytes / mac);
+    }
+}
+BENCHMARK(BM_OpensslSpeedOneCoreLimit32MiB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 bool Run(std::vector<std::string> args) {
     std::vector<char*> argv;

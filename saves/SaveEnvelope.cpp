@@ -1,6 +1,7 @@
 // The sealed envelope of slot files.
 #include "saves/SaveEnvelope.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/io/Crypto.h"
@@ -33,18 +34,22 @@ const Keys& SaveKeys() {
 } // namespace
 
 SaveEnvelope::Bytes SaveEnvelope::Encrypt(std::span<const uint8_t> plaintext) {
-    const Keys& keys = SaveKeys();
-    Bytes iv = Crypto::RandomBytes(fmt::kIvSize);
-    Bytes ciphertext;
-    if (!Crypto::EncryptAes256Cbc(keys.cipher, iv, plaintext, ciphertext))
-        throw SaveFileError(SaveFileError::Kind::BadCiphertext, std::string(save_messages::kBadCiphertext));
     Bytes sealed;
-    sealed.reserve(iv.size() + ciphertext.size() + fmt::kMacSize);
-    sealed.insert(sealed.end(), iv.begin(), iv.end());
-    sealed.insert(sealed.end(), ciphertext.begin(), ciphertext.end());
-    Bytes mac = Crypto::HmacSha256(keys.mac, sealed);
-    sealed.insert(sealed.end(), mac.begin(), mac.end());
+    Encrypt(plaintext, sealed);
     return sealed;
+}
+
+void SaveEnvelope::Encrypt(std::span<const uint8_t> plaintext, Bytes& sealed) {
+    const Keys& keys = SaveKeys();
+    uint8_t iv[fmt::kIvSize];
+    if (!Crypto::RandomBytes(iv)) throw std::runtime_error("the random generator failed");
+    // Shrinking keeps the storage and growing only initialises the new tail, so a buffer that
+    // is sealed into again costs neither fresh pages nor a clearing pass.
+    sealed.resize(Crypto::EncryptThenMacSize(plaintext.size()));
+    if (!Crypto::EncryptThenMac(keys.cipher, iv, keys.mac, plaintext, sealed)) {
+        sealed.clear();
+        throw SaveFileError(SaveFileError::Kind::BadCiphertext, std::string(save_messages::kBadCiphertext));
+    }
 }
 
 SaveEnvelope::Bytes SaveEnvelope::Decrypt(std::span<const uint8_t> sealed) {

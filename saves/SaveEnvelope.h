@@ -17,6 +17,8 @@ public:
 
     // Seals plaintext with a fresh random IV.
     static Bytes Encrypt(std::span<const uint8_t> plaintext);
+    // The same into `sealed`, reusing its storage (callers that seal often keep one buffer).
+    static void Encrypt(std::span<const uint8_t> plaintext, Bytes& sealed);
     // The plaintext of a sealed buffer whose MAC checks. Throws SaveFileError: TooShort (48 bytes
     // or fewer), IntegrityFailed, BadCiphertext.
     static Bytes Decrypt(std::span<const uint8_t> sealed);

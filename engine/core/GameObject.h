@@ -44,7 +44,8 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, BlockPoolAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // The first object active in the hierarchy with this name ("a/b" walks a path from a root).
     static GameObject* Find(std::string_view nameOrPath);
@@ -61,7 +62,7 @@ private:
     void ReplaceTransform(std::unique_ptr<Transform> t, Component* (*cloner)(const Component&));
     template <class T, class F> void WalkChildren(bool includeInactive, F&& f) const;
 
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     Transform* transform_ = nullptr;
     int layer_ = 0;
     std::string tag_ = "Untagged";

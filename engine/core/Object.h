@@ -4,6 +4,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 
 class Object;
@@ -31,6 +33,10 @@ public:
     Object(const Object& other);
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Game objects and components come and go by the thousand; they live in pooled blocks.
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { BlockPool::Free(p, size); }
 
     virtual const std::string& name() const { return name_; }
     virtual void SetName(std::string name) { name_ = std::move(name); }

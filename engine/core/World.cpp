@@ -25,7 +25,9 @@ namespace {
 int g_nextInstanceId = 1;
 }
 
-Object::Object() : instanceId_(g_nextInstanceId++), life_(std::make_shared<detail::ObjectLife>()) {
+Object::Object()
+    : instanceId_(g_nextInstanceId++),
+      life_(std::allocate_shared<detail::ObjectLife>(BlockPoolAllocator<detail::ObjectLife>())) {
     life_->object = this;
 }
 Object::Object(std::string name) : Object() { name_ = std::move(name); }
@@ -401,8 +403,12 @@ void World::DestroyPass() {
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (auto& r : queue)
+        for (auto& r : queue) {
             if (Object* o = r.object()) DestroyNow(o);
+            // Let go of the handle state now, with the object's other blocks: freed together,
+            // they are reused together, and the next objects made keep their parts side by side.
+            r.Reset();
+        }
     }
     if (needsCompaction_) Compact();
     while (!afterDestroy_.empty()) {
@@ -448,8 +454,23 @@ void CollectSubtree(GameObject* g, std::vector<Ref<GameObject>>& out) {
 
 void World::DestroyGameObject(GameObject* go) {
     Ref<GameObject> keep(go);
-    // The subtree in pre-order.
-    std::vector<Ref<GameObject>> refs;
+    // The subtree in pre-order, in a list kept from earlier passes (OnDestroy may destroy more
+    // meanwhile, so each call takes a list of its own).
+    struct Lease {
+        std::vector<std::vector<Ref<GameObject>>>& spares;
+        std::vector<Ref<GameObject>> list;
+        explicit Lease(std::vector<std::vector<Ref<GameObject>>>& s) : spares(s) {
+            if (!spares.empty()) {
+                list = std::move(spares.back());
+                spares.pop_back();
+            }
+        }
+        ~Lease() {
+            list.clear();
+            spares.push_back(std::move(list));
+        }
+    } lease(subtreeLists_);
+    std::vector<Ref<GameObject>>& refs = lease.list;
     CollectSubtree(go, refs);
     for (auto& r : refs) {
         GameObject* g = r.get();

@@ -168,6 +168,8 @@ private:
     bool needsCompaction_ = false;
     bool inEndOfFrame_ = false;
     std::unordered_map<const Object*, Object*> lastCloneMap_;
+    // Subtree lists of the destroy pass, kept for the next destroyed object.
+    std::vector<std::vector<Ref<GameObject>>> subtreeLists_;
 };
 
 template <class F>

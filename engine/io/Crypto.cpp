@@ -3,7 +3,9 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/err.h>
+#include <openssl/core_names.h>
 #include <openssl/hmac.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -57,7 +59,66 @@ bool RunCbc(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t>
     return true;
 }
 
+struct MacFree {
+    void operator()(EVP_MAC* mac) const { EVP_MAC_free(mac); }
+};
+struct MacContextFree {
+    void operator()(EVP_MAC_CTX* ctx) const { EVP_MAC_CTX_free(ctx); }
+};
+
+// Small enough to stay in the first-level cache between encrypting and MACing it.
+constexpr size_t kSealChunk = 16 * 1024;
+
+bool RunEncryptThenMac(std::span<const uint8_t> cipherKey, std::span<const uint8_t> iv,
+                       std::span<const uint8_t> macKey, std::span<const uint8_t> plaintext, std::span<uint8_t> out) {
+    if (cipherKey.size() != Crypto::kAesKeySize || iv.size() != Crypto::kAesBlockSize) return false;
+    if (out.size() != Crypto::EncryptThenMacSize(plaintext.size())) return false;
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> cipher(EVP_CIPHER_CTX_new());
+    if (!cipher || EVP_EncryptInit_ex2(cipher.get(), EVP_aes_256_cbc(), cipherKey.data(), iv.data(), nullptr) != 1)
+        return false;
+    std::unique_ptr<EVP_MAC, MacFree> hmac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+    if (!hmac) return false;
+    std::unique_ptr<EVP_MAC_CTX, MacContextFree> mac(EVP_MAC_CTX_new(hmac.get()));
+    char digest[] = "SHA256";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                 OSSL_PARAM_construct_end()};
+    if (!mac || EVP_MAC_init(mac.get(), NonNull(macKey), macKey.size(), params) != 1) return false;
+
+    uint8_t* at = out.data();
+    std::copy(iv.begin(), iv.end(), at);
+    if (EVP_MAC_update(mac.get(), at, iv.size()) != 1) return false;
+    at += iv.size();
+    for (size_t done = 0; done < plaintext.size();) {
+        const size_t n = std::min(kSealChunk, plaintext.size() - done);
+        int written = 0;
+        if (EVP_EncryptUpdate(cipher.get(), at, &written, plaintext.data() + done, static_cast<int>(n)) != 1 ||
+            EVP_MAC_update(mac.get(), at, static_cast<size_t>(written)) != 1)
+            return false;
+        at += written;
+        done += n;
+    }
+    int last = 0;
+    if (EVP_EncryptFinal_ex(cipher.get(), at, &last) != 1 || EVP_MAC_update(mac.get(), at, static_cast<size_t>(last)) != 1)
+        return false;
+    at += last;
+    size_t macLength = 0;
+    const size_t room = static_cast<size_t>(out.data() + out.size() - at);
+    if (room != Crypto::kSha256Size || EVP_MAC_final(mac.get(), at, &macLength, room) != 1 ||
+        macLength != Crypto::kSha256Size)
+        return false;
+    return true;
+}
+
 } // namespace
+
+bool Crypto::EncryptThenMac(std::span<const uint8_t> cipherKey, std::span<const uint8_t> iv,
+                            std::span<const uint8_t> macKey, std::span<const uint8_t> plaintext,
+                            std::span<uint8_t> out) {
+    if (RunEncryptThenMac(cipherKey, iv, macKey, plaintext, out)) return true;
+    ERR_clear_error();
+    if (!out.empty()) OPENSSL_cleanse(out.data(), out.size());
+    return false;
+}
 
 bool Crypto::EncryptAes256Cbc(std::span<const uint8_t> key, std::span<const uint8_t> iv,
                               std::span<const uint8_t> plaintext, Bytes& out, Padding padding) {

@@ -30,6 +30,18 @@ public:
                                  std::span<const uint8_t> ciphertext, Bytes& out,
                                  Padding padding = Padding::Pkcs7);
 
+    // The size of iv, AES-256-CBC ciphertext with PKCS#7 padding and HMAC-SHA256 together.
+    static size_t EncryptThenMacSize(size_t plaintextSize) {
+        return kAesBlockSize + (plaintextSize / kAesBlockSize + 1) * kAesBlockSize + kSha256Size;
+    }
+    // Writes iv, the padded AES-256-CBC ciphertext of plaintext, and the HMAC-SHA256 of those
+    // two into out, which must be EncryptThenMacSize(plaintext) bytes. One pass: each piece of
+    // ciphertext is MACed while it is still in the cache. False (out zeroed) when a key, the iv
+    // or out has the wrong size, or the library fails.
+    static bool EncryptThenMac(std::span<const uint8_t> cipherKey, std::span<const uint8_t> iv,
+                               std::span<const uint8_t> macKey, std::span<const uint8_t> plaintext,
+                               std::span<uint8_t> out);
+
     static Bytes HmacSha256(std::span<const uint8_t> key, std::span<const uint8_t> data);
     static Bytes Sha256(std::span<const uint8_t> data);
 

@@ -1,5 +1,7 @@
 #include "engine/render/ParallelFor.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -81,9 +83,21 @@ private:
     unsigned long long generation_ = 0;
 };
 
+// The cores this process may run on (a taskset or a container's limit), not the machine's: more
+// threads than that only take turns.
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 Pool& ThePool() {
     // Never destroyed: its threads wait for work until the process ends.
-    static Pool* pool = new Pool(std::min(kMaxWorkers, std::max(1u, std::thread::hardware_concurrency()) - 1));
+    static Pool* pool = new Pool(std::min(kMaxWorkers, UsableCores() - 1));
     return *pool;
 }
 

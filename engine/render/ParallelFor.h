@@ -13,7 +13,7 @@ public:
     // fn(i) for every i in [0, count), in no particular order. With one piece, or no workers,
     // everything runs on the caller.
     static void Run(int count, const std::function<void(int)>& fn);
-    // Threads besides the caller (0 on a single-core machine).
+    // Threads besides the caller: one fewer than the cores the process may run on, at most 7.
     static int workerCount();
     // Uses at most this many of the workers from now on (0: everything on the caller), for
     // benchmarks and machines that must leave cores to others. Negative: all of them.

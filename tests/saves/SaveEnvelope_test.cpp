@@ -36,6 +36,17 @@ TEST(SaveEnvelope, SealedLayoutIsIvCiphertextAndMac) {
     EXPECT_EQ(SaveStorage::Encrypt({}).size(), 64u);
 }
 
+// A buffer kept between seals (longer, then shorter, plaintexts) holds exactly the last seal.
+TEST(SaveEnvelope, SealingIntoAKeptBufferLeavesOnlyTheLastSeal) {
+    Bytes sealed;
+    for (size_t length : {1000u, 40000u, 17u, 0u}) {
+        Bytes plain(length, static_cast<uint8_t>('a' + length % 26));
+        SaveStorage::Encrypt(plain, sealed);
+        EXPECT_EQ(sealed.size(), 16 + (length / 16 + 1) * 16 + 32) << length;
+        EXPECT_EQ(SaveStorage::Decrypt(sealed), plain) << length;
+    }
+}
+
 TEST(SaveEnvelope, EverySealHasItsOwnIv) {
     Bytes plain = ToBytes("the same plaintext, sealed twice");
     Bytes a = SaveStorage::Encrypt(plain), b = SaveStorage::Encrypt(plain);

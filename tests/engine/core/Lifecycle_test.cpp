@@ -314,6 +314,29 @@ TEST_F(DestroyTest, LiveAndFoundUntilTheEndOfFrameThenDisabledDestroyedAndNone) 
     EXPECT_TRUE(log_.empty());
 }
 
+// Objects live in reused memory: the objects made after a destroy pass take the freed blocks,
+// and the old handles must still be none, never the newcomers.
+TEST_F(DestroyTest, HandlesStayNoneWhenTheirMemoryIsReused) {
+    std::vector<Ref<GameObject>> gone;
+    std::vector<Ref<Recorder>> goneRecorders;
+    for (int i = 0; i < 64; ++i) {
+        GameObject* go = GameObject::New("Old");
+        gone.emplace_back(go);
+        goneRecorders.emplace_back(go->AddComponent<Recorder>(nullptr));
+        Object::Destroy(go);
+    }
+    Step(1);
+    std::vector<Ref<GameObject>> fresh;
+    for (int i = 0; i < 64; ++i) fresh.emplace_back(GameObject::New("New"));
+    for (size_t i = 0; i < gone.size(); ++i) {
+        EXPECT_FALSE(gone[i]) << i;
+        EXPECT_EQ(gone[i].get(), nullptr) << i;
+        EXPECT_FALSE(goneRecorders[i]) << i;
+        EXPECT_THROW(gone[i]->name(), MissingReferenceException) << i;
+    }
+    for (auto& r : fresh) EXPECT_EQ(r->name(), "New");
+}
+
 TEST_F(DestroyTest, DestroyingAComponentLeavesItsObject) {
     GameObject* go = GameObject::New("Host");
     Ref<Recorder> r(go->AddComponent<Recorder>(&log_));

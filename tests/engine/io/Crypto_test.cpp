@@ -118,6 +118,38 @@ TEST(CryptoHmac, Rfc4231KnownAnswers) {
     }
 }
 
+// The one-pass seal is the two-step one: encrypt, then MAC iv and ciphertext. Lengths around
+// the block and the pass's chunk are where its bookkeeping could slip.
+TEST(CryptoEncryptThenMac, MatchesEncryptingThenMacing) {
+    const Bytes key = Hex(kNistKey), iv = Hex(kNistIv), macKey = Text("a key for the mac");
+    for (size_t n : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(16383), size_t(16384), size_t(16385),
+                     size_t(3 * 16384 + 7)}) {
+        Bytes plain(n);
+        for (size_t i = 0; i < n; ++i) plain[i] = static_cast<uint8_t>(i * 31 + 7);
+        Bytes cipher;
+        ASSERT_TRUE(Crypto::EncryptAes256Cbc(key, iv, plain, cipher));
+        Bytes expected = iv;
+        expected.insert(expected.end(), cipher.begin(), cipher.end());
+        const Bytes mac = Crypto::HmacSha256(macKey, expected);
+        expected.insert(expected.end(), mac.begin(), mac.end());
+
+        Bytes out(Crypto::EncryptThenMacSize(n));
+        ASSERT_TRUE(Crypto::EncryptThenMac(key, iv, macKey, plain, out)) << n;
+        EXPECT_EQ(out, expected) << n;
+    }
+}
+
+TEST(CryptoEncryptThenMac, WrongSizesFailAndLeaveNothing) {
+    const Bytes key = Hex(kNistKey), iv = Hex(kNistIv), plain = Text("sixteen bytes!!!");
+    Bytes out(Crypto::EncryptThenMacSize(plain.size()), 0xAA);
+    EXPECT_FALSE(Crypto::EncryptThenMac(Bytes(31), iv, key, plain, out));
+    EXPECT_EQ(out, Bytes(out.size(), 0));
+    EXPECT_FALSE(Crypto::EncryptThenMac(key, Bytes(15), key, plain, out));
+    Bytes small(out.size() - 1);
+    EXPECT_FALSE(Crypto::EncryptThenMac(key, iv, key, plain, small));
+    EXPECT_TRUE(Crypto::EncryptThenMac(key, iv, key, plain, out));
+}
+
 TEST(CryptoSha256, Fips180KnownAnswers) {
     EXPECT_EQ(Crypto::ToHex(Crypto::Sha256(Text("abc"))),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
