@@ -40,8 +40,11 @@ public:
     virtual void Present() = 0;
     // The frame drawn so far (the last one after Present), bottom row first, as textures are.
     virtual std::shared_ptr<Texture2D> CaptureScreen() = 0;
-    // Keeps about 60 frames a second when nothing else paces the loop.
+    // Keeps about 60 frames a second when nothing else paces the loop; fewer when nobody looks.
     virtual void PaceFrame() {}
+    // False while nothing drawn could be seen (a minimised window): the frame's drawing and
+    // showing are left out, everything else runs.
+    virtual bool visible() const { return true; }
 };
 
 } // namespace engine

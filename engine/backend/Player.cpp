@@ -33,6 +33,8 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
         InputSystem::Update();
     });
     runtime_->AddHook(FramePhase::Render, [this] {
+        drawn_ = backend_->visible();
+        if (!drawn_) return;
         backend_->BeginDraw();
         // A copy: a pass may add passes; they run from the next frame on.
         const std::vector<Pass> passes = renderPasses_;
@@ -45,7 +47,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
         }
     });
     runtime_->AddHook(FramePhase::FrameEnd, [this] {
-        backend_->Present();
+        if (drawn_) backend_->Present();
         if (!backend_->headless()) backend_->PaceFrame();
     });
     AddRenderPass(

@@ -17,7 +17,8 @@ struct PlayerOptions {
 
 // The engine put together: the frame loop, a backend (window or memory), input and drawing.
 // The Render phase clears the screen, then runs the render passes: the cameras first, then the
-// passes others add (the UI's canvases). FrameEnd shows the frame and paces the loop.
+// passes others add (the UI's canvases). FrameEnd shows the frame and paces the loop. While the
+// backend is not visible (a minimised window) frames are not drawn; the rest of each frame runs.
 class Player {
 public:
     // Passes run in ascending order, passes of equal order in the order added.
@@ -54,6 +55,8 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Backend> backend_;
     std::vector<Pass> renderPasses_;
+    // Whether this frame was drawn (a minimised window's are not), so that it is shown.
+    bool drawn_ = true;
 };
 
 } // namespace engine

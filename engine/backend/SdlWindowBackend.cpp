@@ -22,6 +22,8 @@ namespace {
 SdlWindowBackend* g_current = nullptr;
 
 constexpr std::chrono::nanoseconds kFramePeriod(16666667);
+// Frames of a window nobody is looking at: enough for timers, downloads and animations to go on.
+constexpr std::chrono::milliseconds kBackgroundFramePeriod(100);
 // A vsync that lets frames through faster than this does not hold the loop near 60 a second.
 constexpr double kFastestVsyncInterval = 0.012;
 
@@ -112,6 +114,11 @@ SdlWindowBackend::SdlWindowBackend(const BackendOptions& options) {
         throw;
     }
     cap_ = !vsync_;
+    const Uint32 shown = SDL_GetWindowFlags(window_);
+    minimized_ = (shown & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    // A window manager may hand focus over a moment later, or never (a bare X server): until it
+    // says otherwise the window counts as the one the user looks at.
+    focused_ = true;
     SDL_StartTextInput();
     InputSystem::SetDevicesPresent(true, true, SDL_GetNumTouchDevices() > 0);
     Screen::SetModeHandler([this](int w, int h, FullScreenMode mode) { ApplyMode(w, h, mode); });
@@ -253,15 +260,26 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
             Application::Quit(0);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
             Queue(InputEvent::FocusLost());
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimized_ = false;
+            UpdateScreen();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        case SDL_WINDOWEVENT_SHOWN:
             UpdateScreen();
             break;
         default:
@@ -397,6 +415,13 @@ std::shared_ptr<Texture2D> SdlWindowBackend::CaptureScreen() {
 
 void SdlWindowBackend::PaceFrame() {
     auto now = std::chrono::steady_clock::now();
+    if (minimized_ || !focused_) {
+        // Nobody is looking: a few frames a second. Waiting on events would stop timers.
+        std::this_thread::sleep_until(lastPresent_ + kBackgroundFramePeriod);
+        lastPresent_ = nextFrame_ = std::chrono::steady_clock::now();
+        averageInterval_ = 0.0;
+        return;
+    }
     // Time since the last frame began, our own sleep excluded: if vsync holds the loop at about
     // 60 a second this is near 16 ms; much less means it does not.
     const double interval = std::chrono::duration<double>(now - lastPresent_).count();

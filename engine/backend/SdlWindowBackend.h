@@ -24,8 +24,9 @@ public:
 // of the desktop on request. Drawing goes through SDL's GPU renderer when there is one, into a
 // frame texture that is copied to the window at Present (so the last frame can always be read
 // back); without a GPU the frame is drawn in memory (sprites on the CPU) and copied to the
-// window's surface. Frames are paced by vsync, or capped at 60 a second where vsync is missing or
-// faster than that.
+// window's surface. A focused window's frames are paced by vsync, or capped at 60 a second where
+// vsync is missing or faster than that; a window without focus runs 10 frames a second, and a
+// minimised one draws nothing (its frames still run, 10 a second, so timers keep their time).
 //
 // Window events keep Screen right before the frame's components run (size, full-screen state,
 // display size); Screen::SetResolution requests are carried out here; the close button asks
@@ -53,6 +54,8 @@ public:
     void Present() override;
     std::shared_ptr<Texture2D> CaptureScreen() override;
     void PaceFrame() override;
+    bool visible() const override { return !minimized_; }
+    bool focused() const { return focused_; }
 
     // Handles one window-system event as PumpEvents does (tests push synthetic ones).
     void HandleEvent(const SDL_Event& event);
@@ -91,6 +94,8 @@ private:
     std::chrono::steady_clock::time_point lastPresent_;
     double averageInterval_ = 0.0;
     bool cap_ = true;
+    bool focused_ = true;
+    bool minimized_ = false;
 };
 
 } // namespace engine

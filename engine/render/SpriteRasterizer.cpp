@@ -9,6 +9,10 @@
 #include "engine/core/Debug.h"
 #include "engine/render/ParallelFor.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -80,6 +84,65 @@ TexelRect MakeTexelRect(const Rect& r, const Texels& t) {
 // First pixel whose centre is at or after `edge`.
 inline int FirstCovered(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
 
+#if defined(__SSE2__)
+// Four pixels at once, bit for bit the scalar Blend: 16-bit lanes hold every intermediate
+// (s × a + d × (255 − a) <= 65025), and Div255 is the same add-and-shift.
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels' channels as 16-bit lanes: tinted source over destination.
+inline __m128i BlendHalf(__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i dk = _mm_mullo_epi16(d, k);
+    const __m128i colour = Div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), dk));
+    const __m128i alpha = _mm_add_epi16(a, Div255x8(dk));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    return _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, alpha));
+}
+#endif
+
+// One row of an axis-aligned quad: n pixels from dst on, the i-th taking the texel at
+// src + columns[i]. Opaque texels are stored, clear ones skipped, the rest blended; with SSE2,
+// four at a time, and groups that are all opaque or all clear never blend.
+inline void BlendSpan(uint8_t* dst, const uint8_t* src, const int* columns, int n, Color32 tint, bool plain) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint16 = _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
+    for (; i + 4 <= n; i += 4, dst += 16) {
+        uint32_t t0, t1, t2, t3;
+        std::memcpy(&t0, src + columns[i], 4);
+        std::memcpy(&t1, src + columns[i + 1], 4);
+        std::memcpy(&t2, src + columns[i + 2], 4);
+        std::memcpy(&t3, src + columns[i + 3], 4);
+        __m128i texels = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                       static_cast<int>(t0));
+        __m128i lo = _mm_unpacklo_epi8(texels, zero), hi = _mm_unpackhi_epi8(texels, zero);
+        if (!plain) {
+            lo = Div255x8(_mm_mullo_epi16(lo, tint16));
+            hi = Div255x8(_mm_mullo_epi16(hi, tint16));
+            texels = _mm_packus_epi16(lo, hi);
+        }
+        const int alphaBytes = 0x8888;
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(texels, _mm_set1_epi8(-1))) & alphaBytes;
+        if (opaque == alphaBytes) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), texels);
+            continue;
+        }
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(texels, zero)) & alphaBytes;
+        if (clear == alphaBytes) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        const __m128i outLo = BlendHalf(lo, _mm_unpacklo_epi8(d, zero));
+        const __m128i outHi = BlendHalf(hi, _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(outLo, outHi));
+    }
+#endif
+    for (; i < n; ++i, dst += 4) BlendTexel(dst, src + columns[i], tint, plain);
+}
+
 // An unrotated quad (flips allowed) with nearest sampling.
 void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const SpriteQuad& q, const Texels& tex,
                      std::vector<int>& columns) {
@@ -102,23 +165,24 @@ void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const S
     }
     const bool plain = q.tint == Color32(255, 255, 255, 255);
     const float sy = 1.0f / (yb - ya);
-    for (int py = py0; py < py1; ++py) {
+    auto rowAt = [&](int py) {
         const float t = (static_cast<float>(py) + 0.5f - ya) * sy;
-        const int row = std::clamp(static_cast<int>(std::floor(tr.y + t * tr.h)), tr.y0, tr.y1);
+        return std::clamp(static_cast<int>(std::floor(tr.y + t * tr.h)), tr.y0, tr.y1);
+    };
+    const int n = px1 - px0;
+    int row = rowAt(py0);
+    for (int py = py0; py < py1; ++py) {
         const uint8_t* src = TexelAt(tex, 0, row);
-        uint8_t* dst = target.top + static_cast<ptrdiff_t>(py) * target.pitch + static_cast<ptrdiff_t>(px0) * 4;
-        const int* col = columns.data();
-        const int n = px1 - px0;
-        if (plain) {
-            for (int i = 0; i < n; ++i, dst += 4) {
-                const uint8_t* s = src + col[i];
-                const uint8_t a = s[3];
-                if (a == 255) std::memcpy(dst, s, 4);
-                else if (a != 0) Blend(dst, s[0], s[1], s[2], a);
-            }
-        } else {
-            for (int i = 0; i < n; ++i, dst += 4) BlendTexel(dst, src + col[i], q.tint, false);
+        // Texel rows lie a texture's width apart, too far for the hardware to guess the next:
+        // ask for it while this one blends.
+        if (py + 1 < py1) {
+            row = rowAt(py + 1);
+            const uint8_t* next = TexelAt(tex, 0, row);
+            __builtin_prefetch(next + columns[0]);
+            __builtin_prefetch(next + columns[static_cast<size_t>(n - 1)]);
         }
+        uint8_t* dst = target.top + static_cast<ptrdiff_t>(py) * target.pitch + static_cast<ptrdiff_t>(px0) * 4;
+        BlendSpan(dst, src, columns.data(), n, q.tint, plain);
     }
 }
 
