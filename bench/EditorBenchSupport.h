@@ -4,10 +4,21 @@
 #include <filesystem>
 #include <string>
 
+#include <vector>
+
+#include "editor/BoardGeometry.h"
 #include "editor/EditorNames.h"
+#include "editor/GridPiece.h"
+#include "editor/GridPieceBatch.h"
 #include "editor/ItemCategory.h"
 #include "editor/ItemDefinition.h"
+#include "editor/PlacementChange.h"
+#include "editor/PlacementController.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/ScriptableObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "shell/AssetCache.h"
 
 namespace mireholt::bench {
@@ -29,6 +40,34 @@ inline ItemDefinition* Item(const std::string& name, ItemCategory category) {
     d->SetSprite(AssetCache::Load(std::string(EditorNames::CategorySpritePrefix) + ItemCategories::Name(category) +
                                   std::string(EditorNames::CategorySpriteSeparator) + name));
     return d;
+}
+
+inline std::vector<ItemDefinition*> OneItemPerLayer() {
+    return {Item("Dirt", ItemCategory::Front), Item("Stone Wall", ItemCategory::Back), Item("Rope", ItemCategory::Middle),
+            Item("Lantern", ItemCategory::Detail), Item("Mark", ItemCategory::Overlay)};
+}
+
+// Fills every cell of the board with the item, through the place tool, in one batch.
+inline std::vector<PlacementChange> FillLayer(PlacementController& tool, ItemDefinition* item) {
+    std::vector<PlacementChange> changes;
+    changes.reserve(80 * 60);
+    GridPieceBatch batch;
+    for (int x = BoardGeometry::MinX; x <= BoardGeometry::MaxX; ++x)
+        for (int y = BoardGeometry::MinY; y <= BoardGeometry::MaxY; ++y) {
+            engine::GameObject* go = tool.PlaceAt(item, {static_cast<float>(x), static_cast<float>(y), 0.0f});
+            changes.emplace_back(go->GetComponent<GridPiece>()->definition(), go->transform()->position(), false, true);
+        }
+    return changes;
+}
+
+// An empty world and fresh caches over the built content.
+inline void Prepare() {
+    engine::World::Get().Reset();
+    GridPiece::Reset();
+    engine::Time::Reset();
+    AssetCache::Reset();
+    engine::Resources::Reset();
+    engine::Resources::LoadIndex(ContentDir());
 }
 
 } // namespace mireholt::bench

@@ -46,34 +46,10 @@ namespace {
 using namespace mireholt;
 
 using bench::ContentDir;
+using bench::FillLayer;
 using bench::Item;
-
-std::vector<ItemDefinition*> OneItemPerLayer() {
-    return {Item("Dirt", ItemCategory::Front), Item("Stone Wall", ItemCategory::Back), Item("Rope", ItemCategory::Middle),
-            Item("Lantern", ItemCategory::Detail), Item("Mark", ItemCategory::Overlay)};
-}
-
-// Fills every cell of the board with the item, through the place tool, in one batch.
-std::vector<PlacementChange> FillLayer(PlacementController& tool, ItemDefinition* item) {
-    std::vector<PlacementChange> changes;
-    changes.reserve(80 * 60);
-    GridPieceBatch batch;
-    for (int x = BoardGeometry::MinX; x <= BoardGeometry::MaxX; ++x)
-        for (int y = BoardGeometry::MinY; y <= BoardGeometry::MaxY; ++y) {
-            engine::GameObject* go = tool.PlaceAt(item, {static_cast<float>(x), static_cast<float>(y), 0.0f});
-            changes.emplace_back(go->GetComponent<GridPiece>()->definition(), go->transform()->position(), false, true);
-        }
-    return changes;
-}
-
-void Prepare() {
-    engine::World::Get().Reset();
-    GridPiece::Reset();
-    engine::Time::Reset();
-    AssetCache::Reset();
-    engine::Resources::Reset();
-    engine::Resources::LoadIndex(ContentDir());
-}
+using bench::OneItemPerLayer;
+using bench::Prepare;
 
 void BM_EditorFrameFullBoard(benchmark::State& state) {
     Prepare();

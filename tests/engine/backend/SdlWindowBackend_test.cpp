@@ -17,6 +17,7 @@
 #include "engine/backend/Player.h"
 #include "engine/backend/Window.h"
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
@@ -227,6 +228,57 @@ TEST_F(SdlWindowBackendTest, EventsBecomeInputWithTheYFlippedOnce) {
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     w.HandleEvent(e);
     EXPECT_TRUE(Application::isQuitRequested()) << "the close button quits";
+}
+
+// Nobody can see a minimised window: its frames run but draw nothing, so the last frame drawn
+// stays. A window without focus runs about 10 frames a second.
+TEST_F(SdlWindowBackendTest, AMinimisedWindowDrawsNothingAndAnUnfocusedOneRunsSlowly) {
+    Player player(Windowed(false));
+    auto& w = static_cast<SdlWindowBackend&>(player.backend());
+    const Uint32 id = SDL_GetWindowID(w.window());
+    auto windowEvent = [&](Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = which;
+        w.HandleEvent(e);
+    };
+    // The window system's own events of a new window (shown, focus) come first.
+    for (int i = 0; i < 20; ++i) {
+        w.PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Camera* cam = AddCamera("MainCamera", {0, 0, -10}, 60);
+    cam->SetBackgroundColor(Color(0, 0, 1, 1));
+    player.Step();
+    ASSERT_TRUE(w.visible());
+
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_FALSE(w.visible());
+    cam->SetBackgroundColor(Color(1, 0, 0, 1));
+    const int frame = Time::frameCount();
+    player.Step();
+    EXPECT_EQ(Time::frameCount(), frame + 1) << "the frame still runs";
+    auto shot = w.CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->GetPixel32(5, 5), kBlue) << "and draws nothing";
+
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(w.visible());
+    player.Step();
+    shot = w.CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->GetPixel32(5, 5), kRed);
+
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(w.focused());
+    player.Step();
+    const auto start = std::chrono::steady_clock::now();
+    player.Step();
+    player.Step();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(180));
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(w.focused());
 }
 
 TEST_F(SdlWindowBackendTest, ScreenFollowsTheWindowAndCarriesOutSetResolution) {
