@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/io/FileWriterThreads.h"
 #include "scenes/Scenes.h"
 #include "shell/DiscordPresence.h"
 #include "shell/SteamSession.h"
@@ -88,6 +89,8 @@ int RunProgram(const CommandLine& cmd) {
     }
     bool quitByProgram = player.finished();
     player.runtime().Shutdown();
+    // Pictures still being written are finished before the process ends.
+    engine::FileWriterThreads::Shared().WaitAll();
     if (exitCode == kExitNormal && quitByProgram) exitCode = engine::Application::exitCode();
     return exitCode;
 }

@@ -19,6 +19,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/io/AtomicFile.h"
+#include "saves/WorldSaveController.h"
+#include "shell/SceneHandoff.h"
 
 namespace mireholt {
 namespace {
@@ -228,7 +230,28 @@ public:
         return *go;
     }
 
+    // Hands the slot to the editor, loads it and steps until its layout is ready or the load gave
+    // up (the editor then clears the hand-off and goes back to the menu, which is given two
+    // frames to show its message).
+    void OpenSlot(const std::string& name) {
+        SceneHandoff::SetPendingSave(name);
+        SceneHandoff::ClearPendingLoadError();
+        if (!engine::SceneManager::LoadSceneAsync(1)) throw ScriptFailure{"there is no editor scene"};
+        for (int i = 0; i < kOpenSlotFrames && !finished(); ++i) {
+            Step();
+            const WorldSaveController* c = WorldSaveController::Instance();
+            if (c && c->isReady()) return;
+            if (!SceneHandoff::HasPendingSave()) {
+                Step(2);
+                return;
+            }
+        }
+        throw ScriptFailure{"the slot did not open within " + std::to_string(kOpenSlotFrames) + " frames"};
+    }
+
 private:
+    static constexpr int kOpenSlotFrames = 3600;
+
     engine::Player& player_;
     engine::LogCapture capture_;
 };
@@ -352,6 +375,9 @@ const std::vector<CommandSpec>& Commands() {
              if (!known) throw ScriptFailure{"there is no scene " + which};
              s.Step();
          }},
+        {"open-slot", {{"NAME", Kind::Text}}, {},
+         "hand the save slot NAME to the editor, load it and wait until its layout is open or the load gave up",
+         [](Session& s, const Args& a) { s.OpenSlot(a.Str(0)); }},
         {"quit", {}, {}, "quit the program",
          [](Session& s, const Args&) {
              engine::Application::Quit(0);

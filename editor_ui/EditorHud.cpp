@@ -1,6 +1,7 @@
 #include "editor_ui/EditorHud.h"
 
 #include "editor/EditorTools.h"
+#include "engine/math/Mathf.h"
 
 namespace mireholt {
 namespace {
@@ -31,6 +32,21 @@ void EditorHud::Awake() {
 }
 
 void EditorHud::OnDestroy() { EditorTools::Withdraw(this); }
+
+void EditorHud::ShowProgress(float progress) {
+    if (LoadingOverlay) LoadingOverlay->SetActive(true);
+    SetProgress(progress);
+}
+
+void EditorHud::SetProgress(float progress) {
+    if (!ProgressBar && LoadingOverlay) ProgressBar = LoadingOverlay->GetComponentInChildren<engine::Slider>();
+    if (ProgressBar) ProgressBar->SetValue(engine::Mathf::Clamp01(progress));
+}
+
+void EditorHud::HideProgress() {
+    SetProgress(1.0f);
+    if (LoadingOverlay) LoadingOverlay->SetActive(false);
+}
 
 void EditorHud::Update() {
     // First, so that everything later in this frame sees this frame's focus.

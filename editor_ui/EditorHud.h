@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TMP_InputField.h"
 
 namespace mireholt {
@@ -29,6 +30,10 @@ public:
     engine::Ref<engine::GameObject> DesktopPanel;
     engine::Ref<engine::GameObject> SecondaryPanel;
     engine::Ref<engine::GameObject> StatisticsPanel;
+    // The progress overlay shown while a layout loads, and its bar (found under the overlay when
+    // not set).
+    engine::Ref<engine::GameObject> LoadingOverlay;
+    engine::Ref<engine::Slider> ProgressBar;
 
     // Typing, awaiting a key, or the pause menu, desktop, secondary or statistics panel active
     // (their own active flags). Move mode does not block.
@@ -45,6 +50,14 @@ public:
     // panels (EditorTools claims, kept until the display goes).
     void Awake() override;
     void OnDestroy() override;
+    // The progress overlay; each skips a missing overlay or bar.
+    // Shows the overlay, then SetProgress.
+    void ShowProgress(float progress);
+    // The bar shows progress clamped to 0..1.
+    void SetProgress(float progress);
+    // SetProgress(1), then hides the overlay.
+    void HideProgress();
+
     void Update() override;
 
     std::string TypeName() const override { return "EditorHud"; }

@@ -4,6 +4,7 @@
 
 #include "saves/CustomImageEntry.h"
 #include "saves/SaveTime.h"
+#include "engine/text/UnicodeText.h"
 
 namespace mireholt {
 
@@ -16,5 +17,15 @@ struct SaveSlotInfo {
     int64_t TotalBytes = 0;                  // the slot file and all its backups
     SharedBytes Thumbnail;                   // when asked for and readable (maybe empty); else none
 };
+
+} // namespace mireholt
+
+namespace mireholt {
+
+// The order slots are listed in: the later last write first, equal times by name ignoring case.
+inline bool ListsBefore(const SaveSlotInfo& a, const SaveSlotInfo& b) {
+    if (a.LastWrite != b.LastWrite) return a.LastWrite > b.LastWrite;
+    return engine::UnicodeText::CompareIgnoreCase(a.Name, b.Name) < 0;
+}
 
 } // namespace mireholt

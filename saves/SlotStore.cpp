@@ -228,10 +228,7 @@ std::vector<SaveSlotInfo> SlotStore::ListSlots(bool withThumbnails) {
             engine::Debug::LogWarning("Save slots: cannot describe slot '" + name + "': " + e.what());
         }
     }
-    std::stable_sort(infos.begin(), infos.end(), [](const SaveSlotInfo& a, const SaveSlotInfo& b) {
-        if (a.LastWrite != b.LastWrite) return a.LastWrite > b.LastWrite;
-        return UnicodeText::CompareIgnoreCase(a.Name, b.Name) < 0;
-    });
+    std::stable_sort(infos.begin(), infos.end(), ListsBefore);
     return infos;
 }
 

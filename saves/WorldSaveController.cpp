@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "shell/TabGroup.h"
 
 namespace mireholt {
 namespace {
@@ -251,6 +252,7 @@ void WorldSaveController::CaptureAll() {
         list.push_back(r);
         records_[piece->GetInstanceID()] = std::move(r);
     }
+    if (Tabs) data_->BackgroundTab = Tabs->CurrentIndex;
 }
 
 int32_t WorldSaveController::HashBytes(const SharedBytes& bytes) {

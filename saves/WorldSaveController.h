@@ -1,17 +1,24 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/ui/TMP_Text.h"
 #include "saves/SaveData.h"
+#include "shell/AssetCache.h"
 
 namespace mireholt {
 
+class EditorHud;
 class GridPiece;
+class MapImageExporter;
+class TabGroup;
 
 // The editor scene's keeper of the open layout: the live document, one saved record per placed
 // piece (the very record object held in the document's list, found by the piece) and the dirty
@@ -25,6 +32,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Opens the slot the menu handed over (or goes back to the menu when there is none).
+    void Start() override;
 
     // The controller of the current scene; none when there is none or it was destroyed.
     static WorldSaveController* Instance();
@@ -33,6 +42,12 @@ public:
     // Parent of all placed pieces: its direct children are the pieces.
     engine::GameObject* objectsRoot() const { return objectsRoot_.get(); }
     void SetObjectsRoot(engine::GameObject* root) { objectsRoot_ = root; }
+    // Renders the thumbnails; without it saves keep the thumbnail they have.
+    engine::Ref<MapImageExporter> Exporter;
+    // The background pages: the current page is the document's BackgroundTab.
+    engine::Ref<TabGroup> Tabs;
+    // The autosave's status line.
+    engine::Ref<engine::TMP_Text> StatusText;
 
     // --- state other components read
     // The live document; none before a layout is loaded. Its lists are changed in place; read
@@ -72,8 +87,96 @@ public:
     void OnPieceChanged(GridPiece* piece);
 
     // Rebuilds the document's placed-object list and the records from the pieces under
-    // objectsRoot, in child order.
+    // objectsRoot, in child order, and takes the tab from Tabs.
     void CaptureAll();
+
+    // --- loading
+    static constexpr std::string_view MenuSceneName = "MainMenu";
+    static constexpr std::string_view EditingPresenceText = "Editing a layout";
+    // The two category-2 ids an older version had swapped.
+    static constexpr std::string_view SwappedPairA = "Rope";
+    static constexpr std::string_view SwappedPairB = "Hemp Rope";
+    // Older versions saved some names with their look's suffix; the load cuts these 4 characters.
+    static constexpr std::string_view NameSuffix = "_Top";
+    // The menu's message for a slot that has files none of which can be read.
+    static constexpr std::string_view LoadErrorPrefix = "The save \"";
+    static constexpr std::string_view LoadErrorInfix = "\" could not be opened: ";
+    static constexpr std::string_view UnreadableReason = "its files are damaged or cannot be read.";
+    // Pieces spawned between two frames of the load.
+    static constexpr int SpawnsPerStep = 100;
+
+    // Older item ids and the ids that replace them; ids whose category was corrected; the sorting
+    // order of each category (0 → 7, 1 → 1, 2 → 4, 3 → 6, 4 → 6).
+    static const std::unordered_map<std::string, std::string>& IdRenames();
+    static const std::unordered_map<std::string, int32_t>& CategoryById();
+    static int32_t DefaultSortingOrder(int32_t category);
+    // Repairs a loaded record in place (ids, the swapped pair, renames, category, sorting order,
+    // name suffix); false when it is to be dropped: no id, or (with a warning) a category
+    // outside 0 to 4 or a position that is not finite or off the board.
+    static bool RepairRecord(PlacedObjectData& record);
+    // The swap of the two category-2 ids; whether it applied.
+    static bool FixSwappedPair(PlacedObjectData& record);
+    // The sprite of a record: the document's own picture for a custom id (the fallback sprite
+    // when it cannot be built; none without such an entry), else the content's under the three keys.
+    static AssetCache::SpritePtr ResolveSprite(const SaveData* document, const PlacedObjectData& record);
+    static AssetCache::SpritePtr ResolveCustomSprite(const SaveData* document, const std::string& id);
+
+    // The item palette's reload, run as a nested routine after the pieces are built and given
+    // the progress of the reload (0 to 1); unset until the editor has a palette.
+    std::function<engine::IEnumerator(std::function<void(float)>)> ReloadCatalogue;
+    // The load ended without a readable layout (or with an error) and the menu is loading.
+    bool loadFailed() const { return loadFailed_; }
+    // The routine of the load: progress, pieces, records, palette, then ready and armed.
+    engine::IEnumerator LoadWorldRoutine();
+
+    // --- saving
+    // Texts of the status line and the log.
+    static constexpr std::string_view AutosaveMethodName = "AutosaveTick";
+    static constexpr std::string_view SavedStatusText = "Saved";
+    static constexpr std::string_view SaveFailedPrefix = "Autosave failed: ";
+    static constexpr std::string_view GenericSaveErrorText = "the layout could not be written.";
+    static constexpr std::string_view AutosaveFailedLogText = "WorldSaveController: the autosave failed";
+    static constexpr std::string_view CaptureFailedPrefix = "WorldSaveController: no new thumbnail: ";
+    static constexpr std::string_view DeferredCaptureFailedPrefix = "WorldSaveController: the deferred thumbnail failed: ";
+    static constexpr std::string_view RewriteFailedPrefix = "WorldSaveController: the thumbnail could not be written: ";
+    // Seconds of game time: the first autosave after a load, after a pause, and the period.
+    static constexpr float FirstAutosaveDelay = 15.0f;
+    static constexpr float ResumedAutosaveDelay = 60.0f;
+    static constexpr float AutosavePeriod = 60.0f;
+    static constexpr float StatusClearDelay = 1.0f;
+
+    // Writes the slot (and a backup with makeBackup) when ready and not paused, and clears the
+    // dirty flag; whether it ran. A save that does not run leaves the flag. withThumbnail lets
+    // it take a new thumbnail, onlyIfChanged keeps the present one while it still shows the
+    // content, deferThumbnail takes it at the end of the next frame from a snapshot and rewrites
+    // the slot then. Write errors are thrown (the dirty flag stays).
+    bool Save(bool makeBackup, bool withThumbnail, bool onlyIfChanged, bool deferThumbnail);
+    // Leaving the editor: writes the slot even when nothing changed (no backup).
+    bool SaveIfNeeded();
+    bool SaveNow() { return SaveIfNeeded(); }
+    // After a custom image changed: writes with a new thumbnail in every case.
+    bool SaveIfAutosave();
+    // The autosave: saves with a backup and a deferred thumbnail when ready, not paused and
+    // dirty; shows the outcome in StatusText; never throws.
+    void AutosaveTick();
+    // A routine that waits while the autosave is paused (a map export holds it), then SaveIfNeeded.
+    engine::IEnumerator SaveWhenUnpaused();
+    // Nestable; the outermost pause cancels a pending autosave, the matching resume re-arms it
+    // (60 s, then every 60 s) when it had been pending and the controller is ready.
+    void PauseAutosave();
+    void ResumeAutosave();
+    bool IsAutosavePaused() const { return autosavePauseCount_ > 0; }
+    bool IsAutosaveArmed() const { return IsInvoking(std::string(AutosaveMethodName)); }
+    // Arms the repeating autosave.
+    void ArmAutosave(float firstDelay, float period);
+    int saveCounter() const { return saveCounter_; }
+    int32_t contentHash() const { return contentHash_; }
+    int32_t thumbnailHash() const { return thumbnailHash_; }
+    bool hasThumbnail() const { return hasThumbnail_; }
+    // A deferred thumbnail waits.
+    bool thumbnailPending() const { return thumbnailRoutine_.isRunning(); }
+    // Hashes and flags as after a load of the current document.
+    void ResetSaveState();
     // The record kept for the piece; none when there is none.
     Record RecordOf(const GridPiece* piece) const;
     size_t recordCount() const { return records_.size(); }
@@ -106,6 +209,22 @@ public:
     static std::vector<std::shared_ptr<HotbarEntry>> CloneHotbarEntries(const SaveData::List<HotbarEntry>& list);
 
 private:
+    struct SaveSwitches {
+        bool makeBackup, withThumbnail, onlyIfChanged, deferThumbnail;
+    };
+    void SaveBody(const SaveSwitches& s);
+    bool ShouldCaptureThumbnail(bool withThumbnail, bool onlyIfChanged) const;
+    int WriteSlot(bool makeBackup, bool stripThumbnail, std::string& backupPath);
+    bool IsCurrentSave(int saveNumber, const std::shared_ptr<SaveData>& snapshot) const;
+    void StartDeferredThumbnail(int32_t saveHash, int saveNumber, std::shared_ptr<SaveData> snapshot,
+                                std::string backupPath);
+    engine::IEnumerator DeferredThumbnailRoutine(int32_t saveHash, int saveNumber, std::shared_ptr<SaveData> snapshot,
+                                                 std::string backupPath);
+    engine::IEnumerator StatusClearRoutine();
+    void SetStatus(const std::string& text);
+    void ReportPaletteProgress(float progress);
+    void FailLoad(const std::string& reason);
+
     bool CanTrack(GridPiece* piece) const;
     void EnsureData();
     bool RemoveRecordByMatch(GridPiece* piece);
@@ -115,6 +234,15 @@ private:
     std::shared_ptr<SaveData> data_;
     bool isReady_ = false;
     bool isDirty_ = false;
+    int autosavePauseCount_ = 0;
+    bool autosaveWasPending_ = false;
+    int32_t contentHash_ = 0;
+    int32_t thumbnailHash_ = 0;
+    bool hasThumbnail_ = false;
+    int saveCounter_ = 0;
+    engine::Coroutine thumbnailRoutine_;
+    engine::Ref<EditorHud> hud_;
+    bool loadFailed_ = false;
     // Keyed by the piece's instance id, which is never reused within a run.
     std::unordered_map<int, Record> records_;
     // Records already dropped from records_ that are still in the document's list.

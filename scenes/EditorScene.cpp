@@ -32,6 +32,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TMP_InputField.h"
 #include "engine/ui/TMP_Text.h"
+#include "engine/ui/Slider.h"
+#include "saves/MapImageExporter.h"
 #include "saves/WorldSaveController.h"
 #include "scenes/EditorSceneLayout.h"
 #include "scenes/EditorSceneParts.h"
@@ -153,6 +155,45 @@ GameObject* GroundPrefab(const char* name, std::string_view spriteKey) {
     return go;
 }
 
+// The autosave's status line, in the bottom bar beside the move button.
+engine::TMP_Text* BuildStatusLine(RectTransform* bar) {
+    RectTransform* rt = Rect("StatusText", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {90, 0}, {420, 28});
+    return Label(rt, "", engine::TextAlignmentOptions::Left);
+}
+
+// The notice an export shows: a dark pill at the top of the view with one line of text.
+GameObject* BuildToastPrefab() {
+    GameObject* toast = GameObject::NewTemplate("Toast");
+    auto* rt = toast->AddComponent<RectTransform>();
+    rt->SetLayout({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -12}, {720, 48});
+    Panel(rt, {0.06f, 0.07f, 0.09f, 0.92f}, false);
+    GameObject* textObject = GameObject::NewTemplate("ToastText");
+    auto* textRt = textObject->AddComponent<RectTransform>();
+    textRt->SetParent(rt, false);
+    textRt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0});
+    Label(textRt, "", engine::TextAlignmentOptions::Center);
+    return toast;
+}
+
+// The progress overlay of a layout load: the whole screen dimmed, a caption and a bar.
+GameObject* BuildLoadingOverlay(engine::Transform* canvas) {
+    RectTransform* root = Stretch("LoadingOverlay", canvas);
+    Panel(root, {0.055f, 0.071f, 0.098f, 0.96f});
+    Label(Rect("LoadingText", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 24}, {360, 30}), "Opening the layout\u2026",
+          engine::TextAlignmentOptions::Center);
+    RectTransform* barRt = Rect("ProgressBar", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8}, {320, 8});
+    Panel(barRt, {0.2f, 0.23f, 0.3f, 1}, false);
+    auto* slider = barRt->gameObject()->AddComponent<engine::Slider>();
+    RectTransform* fill = Stretch("ProgressFill", Stretch("ProgressFillArea", barRt));
+    Panel(fill, {0.95f, 0.75f, 0.3f, 1}, false);
+    slider->SetFillRect(fill);
+    slider->SetInteractable(false);
+    slider->SetTransition(engine::Selectable::Transition::None);
+    slider->SetValueWithoutNotify(0);
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
 } // namespace
 
 void NameEditorLayers() {
@@ -172,7 +213,10 @@ void BuildEditorInput() {
 
 EditorWorldRefs BuildEditorWorld() {
     EditorWorldRefs refs;
-    GameObject* background = Child("Background", nullptr, {Layout::BoardCenter, Layout::BoardCenter, 0});
+    // The board and the ground under one root, which the map export doubles with the pieces.
+    refs.secondaryMapRoot = GameObject::New("SecondaryMapRoot");
+    GameObject* background =
+        Child("Background", refs.secondaryMapRoot->transform(), {Layout::BoardCenter, Layout::BoardCenter, 0});
     refs.background = background->AddComponent<engine::SpriteRenderer>();
     refs.background->SetSprite(BoardSprite());
     refs.background->SetSortingOrder(Layout::BackgroundSortingOrder);
@@ -194,7 +238,7 @@ EditorWorldRefs BuildEditorWorld() {
         page->SetActive(i == 0);
     }
 
-    GameObject* groundStrip = GameObject::New("GroundStrip");
+    GameObject* groundStrip = Child("GroundStrip", refs.secondaryMapRoot->transform());
     refs.groundStrip = groundStrip->AddComponent<GroundStripBuilder>();
     refs.groundStrip->SetBottomRow(GroundPrefab("GroundBottom", Layout::GroundBottomSpriteKey));
     refs.groundStrip->SetMiddleRow(GroundPrefab("GroundMiddle", Layout::GroundMiddleSpriteKey));
@@ -299,6 +343,7 @@ EditorCameraRefs BuildEditorCamera(const EditorWorldRefs& world, const EditorToo
 
     // A faint frame along the view's edges, kept at the view's size by the zoom.
     GameObject* scaledOverlay = Child("ScaledOverlay", cameraObject->transform(), {0, 0, 10});
+    refs.scaledOverlay = scaledOverlay;
     {
         const SpritePtr plain = PlainSprite();
         const float hw = 10.0f * Layout::DesignAspect, hh = 10.0f, t = 0.12f;
@@ -335,7 +380,7 @@ EditorCameraRefs BuildEditorCamera(const EditorWorldRefs& world, const EditorToo
     return refs;
 }
 
-void BuildEditorScrollHint(const EditorWorldRefs& world, const EditorCameraRefs& view) {
+GameObject* BuildEditorScrollHint(const EditorWorldRefs& world, const EditorCameraRefs& view) {
     GameObject* overlayCameraObject = GameObject::New("OverlayCamera");
     overlayCameraObject->transform()->SetPosition({0, Layout::HintY, -10});
     auto* overlayCamera = overlayCameraObject->AddComponent<engine::Camera>();
@@ -360,6 +405,7 @@ void BuildEditorScrollHint(const EditorWorldRefs& world, const EditorCameraRefs&
     overlay->OverlayObject = overlayObject;
     overlay->ScaledRoot = scaledRoot->transform();
     overlay->Tabs = world.backgroundTabs;
+    return overlayObject;
 }
 
 PlacementController* BuildEditorPlaceTool(const EditorToolRefs& tools, const EditorInterfaceRefs& ui,
@@ -381,6 +427,37 @@ PlacementController* BuildEditorPlaceTool(const EditorToolRefs& tools, const Edi
     return tool;
 }
 
+void BuildEditorSaves(const EditorSceneRefs& scene, GameObject* scrollHint) {
+    WorldSaveController* saves = scene.tools.saves;
+    saves->Tabs = scene.world.backgroundTabs;
+    saves->StatusText = BuildStatusLine(scene.ui.bar);
+    scene.tools.hud->LoadingOverlay = BuildLoadingOverlay(scene.ui.canvas);
+
+    // Its own camera, drawn only on request, framing the board as the scene placed it (the
+    // whole board at the thumbnails' size).
+    GameObject* exporterObject = GameObject::New("MapImageExporter");
+    exporterObject->transform()->SetPosition({Layout::BoardCenter, Layout::BoardCenter, -10});
+    auto* captureCamera = exporterObject->AddComponent<engine::Camera>();
+    captureCamera->SetEnabled(false);
+    captureCamera->SetBackgroundColor({0.09f, 0.11f, 0.16f, 1});
+    captureCamera->SetCullingMask(~(1 << Layout::HintLayer));
+    GameObject* captureFrame = Child("CaptureViewFrame", exporterObject->transform());
+    auto* exporter = exporterObject->AddComponent<MapImageExporter>();
+    exporter->CaptureCamera = captureCamera;
+    exporter->ViewFrame = captureFrame->transform();
+    exporter->HiddenObjectA = scene.view.scaledOverlay;
+    exporter->HiddenObjectB = scrollHint;
+    exporter->ToastPrefab = BuildToastPrefab();
+    exporter->ToastParent = scene.ui.safeArea;
+    exporter->SaveController = saves;
+    exporter->Tabs = scene.world.backgroundTabs;
+    for (const auto& page : scene.world.backgroundTabs->Pages) exporter->TabBackgrounds.push_back(page->gameObject());
+    exporter->TypingField = scene.tools.hud->InputField;
+    exporter->MapRoot = scene.tools.placementObject->transform();
+    exporter->SecondaryMapRoot = scene.world.secondaryMapRoot->transform();
+    saves->Exporter = exporter;
+}
+
 void BuildEditorToolControls(const EditorSceneRefs& scene) {
     const EditorToolRefs& t = scene.tools;
     EditorToolsUi::Build({scene.ui.canvas, scene.ui.safeArea, scene.ui.bar, t.hud, t.undo, scene.placement, t.clipboard,
@@ -396,8 +473,9 @@ EditorSceneRefs BuildEditorSceneAreas() {
     refs.tools = BuildEditorTools();
     refs.ui = BuildEditorInterface(refs.tools);
     refs.view = BuildEditorCamera(refs.world, refs.tools, refs.ui);
-    BuildEditorScrollHint(refs.world, refs.view);
+    GameObject* scrollHint = BuildEditorScrollHint(refs.world, refs.view);
     refs.placement = BuildEditorPlaceTool(refs.tools, refs.ui, refs.view.controller);
+    BuildEditorSaves(refs, scrollHint);
     BuildEditorToolControls(refs);
     return refs;
 }

@@ -30,6 +30,8 @@ class WorldSaveController;
 // The board's background, the background pages with their far hills, the ground strip.
 struct EditorWorldRefs {
     engine::SpriteRenderer* background = nullptr;
+    // Holds the background and the ground strip.
+    engine::GameObject* secondaryMapRoot = nullptr;
     TabGroup* backgroundTabs = nullptr;
     GroundStripBuilder* groundStrip = nullptr;
 };
@@ -62,6 +64,8 @@ struct EditorInterfaceRefs {
 struct EditorCameraRefs {
     engine::Camera* camera = nullptr;
     CameraController* controller = nullptr;
+    // The faint frame along the view's edges.
+    engine::GameObject* scaledOverlay = nullptr;
 };
 
 struct EditorSceneRefs {
@@ -83,11 +87,14 @@ EditorInterfaceRefs BuildEditorInterface(const EditorToolRefs& tools);
 // The camera's limits read the reference panel and the markers in a frame that follows its view.
 EditorCameraRefs BuildEditorCamera(const EditorWorldRefs& world, const EditorToolRefs& tools,
                                    const EditorInterfaceRefs& ui);
-// The scroll hint at the right edge, on a camera of its own, while zoomed in.
-void BuildEditorScrollHint(const EditorWorldRefs& world, const EditorCameraRefs& view);
+// The scroll hint at the right edge, on a camera of its own, while zoomed in; its root object.
+engine::GameObject* BuildEditorScrollHint(const EditorWorldRefs& world, const EditorCameraRefs& view);
 // The place tool on its object, wired to the tools, the labels and the camera (may be none).
 PlacementController* BuildEditorPlaceTool(const EditorToolRefs& tools, const EditorInterfaceRefs& ui,
                                           CameraController* camera);
+// The saves' parts: the autosave's status line, the load's progress overlay, the map image
+// exporter with its capture camera and notice.
+void BuildEditorSaves(const EditorSceneRefs& scene, engine::GameObject* scrollHint);
 // The board tools' buttons and panels (EditorToolsUi), wired to the tools and the place tool.
 void BuildEditorToolControls(const EditorSceneRefs& scene);
 // Every area, in the scene's order.

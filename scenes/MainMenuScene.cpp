@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
+#include "shell/LoadErrorNotice.h"
 #include "engine/ui/TMP_Text.h"
 #include "engine/ui/Toggle.h"
 #include "scenes/CardGridFitter.h"
@@ -385,6 +386,24 @@ void BuildLinkNotice(engine::Transform* root) {
     box->gameObject()->SetActive(false);
 }
 
+// A save the editor could not open: its name and the reason in red, over the foot of the page,
+// until closed.
+void BuildLoadErrorNotice(engine::Transform* root) {
+    RectTransform* panel = W::Rect("LoadErrorPanel", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 8}, {620, 56});
+    W::Paint(panel, Color(0.18f, 0.06f, 0.07f, 1), true);
+    engine::TMP_Text* text = W::Label(W::Fill("LoadErrorText", panel, {12, 0}, {-96, 0}), "", 13, Color(1.0f, 0.45f, 0.45f, 1),
+                                      TextAlignmentOptions::Left);
+    auto* notice = engine::GameObject::New("LoadErrorNotice")->AddComponent<LoadErrorNotice>();
+    engine::Button* close =
+        W::Button(W::Rect("LoadErrorCloseButton", panel, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-8, 0}, {80, 28}), "Close", Style::Plain, 13);
+    close->onClick().AddListener([n = engine::Ref<LoadErrorNotice>(notice)] {
+        if (n) n->Close();
+    });
+    panel->gameObject()->SetActive(false);
+    notice->NoticePanel = panel->gameObject();
+    notice->NoticeText = text;
+}
+
 engine::Slider* BuildLoadingRoot(engine::Transform* canvas, engine::GameObject*& loadingRoot) {
     RectTransform* root = W::Fill(Name(MenuObjectNames::LoadingRoot), canvas);
     W::Paint(root, Color(0.055f, 0.071f, 0.098f, 0.96f), true);
@@ -469,6 +488,7 @@ void BuildMainMenuScene() {
 
     BuildUpdateNotice(content);
     BuildLinkNotice(content);
+    BuildLoadErrorNotice(content);
     BuildTabBar(*tabs, menu, content);
     // The loading overlay draws above everything.
     loadingRoot->transform()->SetAsLastSibling();

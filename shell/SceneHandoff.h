@@ -10,6 +10,8 @@ class SceneHandoff {
 public:
     // The save slot the editor opens when it starts; none when nothing is pending.
     static inline std::optional<std::string> PendingSave;
+    // Why the editor could not open the pending save, for the menu to show; none when it could.
+    static inline std::optional<std::string> PendingLoadError;
     // The preview scene's start option (shown as its presence state).
     static inline std::optional<std::string> PendingStartOption;
 
@@ -17,6 +19,10 @@ public:
     static bool HasPendingSave() { return PendingSave.has_value() && !PendingSave->empty(); }
     static void SetPendingSave(std::optional<std::string> name) { PendingSave = std::move(name); }
     static void ClearPendingSave() { PendingSave.reset(); }
+
+    static bool HasPendingLoadError() { return PendingLoadError.has_value() && !PendingLoadError->empty(); }
+    static void SetPendingLoadError(std::optional<std::string> message) { PendingLoadError = std::move(message); }
+    static void ClearPendingLoadError() { PendingLoadError.reset(); }
 
     static bool HasPendingStartOption() { return PendingStartOption.has_value() && !PendingStartOption->empty(); }
     static void SetPendingStartOption(std::optional<std::string> option) { PendingStartOption = std::move(option); }

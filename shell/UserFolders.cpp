@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "engine/core/Application.h"
+
 namespace mireholt {
 namespace {
 
@@ -56,5 +58,12 @@ std::string UserFolders::Home() {
 
 std::string UserFolders::Documents() { return Resolve("XDG_DOCUMENTS_DIR", "Documents"); }
 std::string UserFolders::Pictures() { return Resolve("XDG_PICTURES_DIR", "Pictures"); }
+
+std::string UserFolders::ProgramPictures() {
+    const std::string pictures = engine::Application::hasDataDirOverride() ? std::string() : Pictures();
+    if (pictures.empty())
+        return (std::filesystem::path(engine::Application::persistentDataPath()) / "Pictures").string();
+    return (std::filesystem::path(pictures) / engine::Application::productName()).string();
+}
 
 } // namespace mireholt

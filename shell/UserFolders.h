@@ -11,6 +11,9 @@ public:
     static std::string Documents();
     // XDG_PICTURES_DIR, else ~/Pictures when it exists, else the home folder.
     static std::string Pictures();
+    // Where the program's exported pictures go: a folder named after the program in Pictures(),
+    // or, when a data folder was given, its Pictures folder. Not created here.
+    static std::string ProgramPictures();
     // $HOME, else the account's home folder; empty when neither is known.
     static std::string Home();
 };

@@ -24,6 +24,7 @@ struct Paths {
     std::string content;
     std::string prefs;
     bool configured = false;
+    bool dataDirGiven = false;
 };
 Paths& P() {
     static Paths p;
@@ -72,6 +73,7 @@ std::string Application::version() { return MIREHOLT_VERSION; }
 void Application::ConfigurePaths(const std::string& dataDir, const std::string& contentDir) {
     Paths& p = P();
     p.configured = true;
+    p.dataDirGiven = !dataDir.empty();
     std::string home = EnvOr("HOME", ".");
     if (!dataDir.empty()) {
         p.data = dataDir;
@@ -97,6 +99,10 @@ const std::string& Application::dataPath() {
 const std::string& Application::prefsPath() {
     EnsureConfigured();
     return P().prefs;
+}
+bool Application::hasDataDirOverride() {
+    EnsureConfigured();
+    return P().dataDirGiven;
 }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { Opener() = std::move(opener); }

@@ -25,6 +25,8 @@ public:
     // The content folder beside the program.
     static const std::string& dataPath();
     static const std::string& prefsPath();
+    // A data folder was given (--data-dir): then nothing is written outside it.
+    static bool hasDataDirOverride();
 
     // Sets the folders: with a data folder, everything goes below it; otherwise the XDG folders.
     static void ConfigurePaths(const std::string& dataDir, const std::string& contentDir = "");

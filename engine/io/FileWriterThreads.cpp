@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/core/MainThread.h"
 #include "engine/io/AtomicFile.h"
 
 namespace engine {
@@ -31,7 +32,16 @@ FileWriterThreads& FileWriterThreads::Shared() {
 void FileWriterThreads::Write(std::string path, std::vector<uint8_t> bytes, std::vector<uint8_t> header) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({std::move(path), std::move(header), std::move(bytes)});
+        queue_.push_back({std::move(path), std::move(header), std::move(bytes), {}});
+    }
+    workAvailable_.notify_one();
+}
+
+void FileWriterThreads::Write(std::string path, std::vector<uint8_t> bytes, std::vector<uint8_t> header,
+                              Completion done) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({std::move(path), std::move(header), std::move(bytes), std::move(done)});
     }
     workAvailable_.notify_one();
 }
@@ -76,11 +86,18 @@ void FileWriterThreads::Run() {
 
         std::string error;
         std::string_view header(reinterpret_cast<const char*>(job.header.data()), job.header.size());
-        bool ok = AtomicFile::WriteWithHeader(job.path, header, job.bytes.data(), job.bytes.size(), &error);
+        bool ok = false;
+        try {
+            ok = AtomicFile::WriteWithHeader(job.path, header, job.bytes.data(), job.bytes.size(), &error);
+        } catch (const std::exception& e) {
+            error = job.path + ": " + e.what();
+        }
         job.bytes = {};
+        const bool reported = static_cast<bool>(job.done);
+        if (reported) MainThread::Post([done = std::move(job.done), ok, error] { done(ok, error); });
 
         lock.lock();
-        if (!ok) errors_.push_back(std::move(error));
+        if (!ok && !reported) errors_.push_back(std::move(error));
         busyPaths_.erase(busyPaths_.find(job.path));
         --running_;
         // A job held back for this path may now go, and WaitAll may be done.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -13,9 +14,14 @@ namespace engine {
 
 // Worker threads that write finished files (images) so the main thread does not wait for the
 // disk. Every file is written atomically (AtomicFile); writes to one path land in the order
-// they were queued. Errors are queued for the main thread, which drains them with PollErrors.
+// they were queued. A write with a completion reports its outcome through it, on the main thread
+// in a later frame (MainThread::Post); errors of writes without one are queued for the main
+// thread, which drains them with PollErrors.
 class FileWriterThreads {
 public:
+    // ok, and the reason when not ok; runs on the main thread.
+    using Completion = std::function<void(bool ok, const std::string& error)>;
+
     explicit FileWriterThreads(int threadCount = 2);
     // Waits for every queued write, then stops the threads. Unpolled errors are logged.
     ~FileWriterThreads();
@@ -27,6 +33,8 @@ public:
 
     // Queues header followed by bytes for path and returns at once.
     void Write(std::string path, std::vector<uint8_t> bytes, std::vector<uint8_t> header = {});
+    // The same, with the outcome reported to `done` (which must not be empty).
+    void Write(std::string path, std::vector<uint8_t> bytes, std::vector<uint8_t> header, Completion done);
     // Main thread: logs each error reported since the last call as a warning, and returns them.
     std::vector<std::string> PollErrors();
     // Blocks until every write queued before the call has finished (at quit, so that no file
@@ -40,6 +48,7 @@ private:
         std::string path;
         std::vector<uint8_t> header;
         std::vector<uint8_t> bytes;
+        Completion done;
     };
 
     void Run();

@@ -77,7 +77,11 @@ protected:
     }
     static ScreenRect Board(const std::string& dumpName) {
         const json dump = Dump(dumpName);
-        const json* bg = Root(dump, "Background");
+        const json* root = Root(dump, "SecondaryMapRoot");
+        const json* bg = nullptr;
+        if (root)
+            for (const json& child : (*root)["children"])
+                if (child["name"] == "Background") bg = &child;
         EXPECT_NE(bg, nullptr);
         return bg ? RectOf(*bg) : ScreenRect();
     }

@@ -19,6 +19,7 @@
 #include "scenes/EditorSceneLayout.h"
 #include "scenes/Scenes.h"
 #include "shell/AssetCache.h"
+#include "shell/SceneHandoff.h"
 #include "shell/TabGroup.h"
 
 namespace mireholt {
@@ -36,12 +37,14 @@ protected:
         engine::Resources::LoadIndex(std::string(MIREHOLT_BINARY_DIR) + "/content");
         MakePlayer(1280, 720);
         RegisterScenes();
+        SceneHandoff::SetPendingSave("editor test");
         engine::SceneManager::LoadScene(1);
         Frame(3);
         tool_ = engine::GameObject::Find(EditorNames::PlacementControllerObjectName)->GetComponent<PlacementController>();
         camera_ = engine::Camera::main()->GetComponent<CameraController>();
     }
     void TearDown() override {
+        SceneHandoff::ClearPendingSave();
         GridPiece::Reset();
         AssetCache::Reset();
         engine::Resources::Reset();

@@ -136,5 +136,32 @@ TEST_F(EditorHudTest, TypingIsTheInputFieldsFocusAtTheStartOfTheDisplaysUpdate) 
     EXPECT_FALSE(field->isFocused());
 }
 
+// The overlay's bar is found under the overlay once it shows; values are clamped; hiding leaves
+// the bar full. Without an overlay every call is a no-op.
+TEST_F(EditorHudTest, ProgressOverlayShowsClampsAndHides) {
+    hud_->SetProgress(0.5f);
+    hud_->HideProgress();  // nothing to show or hide
+
+    auto* overlay = engine::GameObject::NewWith<engine::RectTransform>("LoadingOverlay");
+    auto* barObject = engine::GameObject::NewWith<engine::RectTransform>("ProgressBar");
+    barObject->transform()->SetParent(overlay->transform(), false);
+    auto* bar = barObject->AddComponent<engine::Slider>();
+    overlay->SetActive(false);
+    hud_->LoadingOverlay = overlay;
+
+    hud_->ShowProgress(0.25f);
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_EQ(hud_->ProgressBar.get(), bar);
+    EXPECT_FLOAT_EQ(bar->value(), 0.25f);
+    hud_->SetProgress(-0.5f);
+    EXPECT_FLOAT_EQ(bar->value(), 0.0f);
+    hud_->SetProgress(2.0f);
+    EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+    hud_->SetProgress(0.4f);
+    hud_->HideProgress();
+    EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+    EXPECT_FALSE(overlay->activeSelf());
+}
+
 } // namespace
 } // namespace mireholt

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/MainThread.h"
 #include "engine/io/TempDir.h"
 
 using engine::FileWriterThreads;
@@ -62,6 +63,29 @@ TEST(FileWriterThreads, ErrorsReachTheMainThreadAsWarnings) {
     EXPECT_EQ(log.Count(engine::LogType::Warning, bad), 1);
     EXPECT_TRUE(writer.PollErrors().empty());
     EXPECT_EQ(Slurp(dir.File("good.png")), Image(2, 10));
+}
+
+// Each write with a completion reports to it on the main thread, once, and its error does not also
+// go to the polled list.
+TEST(FileWriterThreads, CompletionsRunOnTheMainThreadWithTheOutcome) {
+    TempDir dir;
+    engine::MainThread::Clear();
+    FileWriterThreads writer(2);
+    std::vector<std::pair<bool, std::string>> outcomes(2);
+    int calls = 0;
+    writer.Write(dir.File("good.png"), Image(3, 10), {}, [&](bool ok, const std::string& e) { outcomes[0] = {ok, e}, ++calls; });
+    writer.Write(dir.File("none/bad.png"), Image(4, 10), {},
+                 [&](bool ok, const std::string& e) { outcomes[1] = {ok, e}, ++calls; });
+    writer.WaitAll();
+    EXPECT_EQ(calls, 0) << "not on the writer's thread";
+    engine::MainThread::BeginFrame();
+    engine::MainThread::RunReady();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(outcomes[0].first);
+    EXPECT_FALSE(outcomes[1].first);
+    EXPECT_NE(outcomes[1].second.find("bad.png"), std::string::npos) << outcomes[1].second;
+    EXPECT_TRUE(writer.PollErrors().empty());
+    EXPECT_EQ(Slurp(dir.File("good.png")), Image(3, 10));
 }
 
 TEST(FileWriterThreads, DestructionFinishesQueuedWritesAndLogsUnpolledErrors) {

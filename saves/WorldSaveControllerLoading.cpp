@@ -1,0 +1,250 @@
+// Opening the handed-over slot when the editor starts: the read, the repairs of older records, the
+// pieces built in one batch over several frames, the records captured, the palette reloaded,
+// then ready with the autosave armed.
+#include <cmath>
+#include <exception>
+
+#include "editor/CustomSpriteCache.h"
+#include "editor/EditorNames.h"
+#include "editor/GridPiece.h"
+#include "editor/ItemCategory.h"
+#include "editor/ItemDefinition.h"
+#include "editor/PlacementUtility.h"
+#include "editor_ui/EditorHud.h"
+#include "engine/core/Debug.h"
+#include "engine/core/ObjectQueries.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Mathf.h"
+#include "saves/SaveFileNames.h"
+#include "saves/SaveMessages.h"
+#include "saves/SaveStorage.h"
+#include "saves/SavedSprites.h"
+#include "saves/WorldSaveController.h"
+#include "shell/DiscordPresence.h"
+#include "shell/SceneHandoff.h"
+#include "shell/SteamSession.h"
+#include "shell/TabGroup.h"
+
+namespace mireholt {
+namespace {
+
+// Cells of the board: x −39 to 40, y −29 to 30.
+bool OnBoard(const PlacedObjectData& r) {
+    if (!std::isfinite(r.X) || !std::isfinite(r.Y) || !std::isfinite(r.Z)) return false;
+    const int x = engine::Mathf::RoundToInt(r.X), y = engine::Mathf::RoundToInt(r.Y);
+    return x >= -39 && x <= 40 && y >= -29 && y <= 30;
+}
+
+// Ends the batch when the load leaves the spawning, however it leaves it.
+struct BatchScope {
+    bool open = false;
+    void Begin() {
+        GridPiece::BeginBatch();
+        open = true;
+    }
+    void End() {
+        if (open) GridPiece::EndBatch();
+        open = false;
+    }
+    ~BatchScope() { End(); }
+};
+
+} // namespace
+
+const std::unordered_map<std::string, std::string>& WorldSaveController::IdRenames() {
+    // Ids of earlier versions of the catalogue; "Lamp" was itself renamed later, and one lookup
+    // never follows such a chain.
+    static const std::unordered_map<std::string, std::string> table = {
+        {"Cobblestone", "Stone"},      {"Red Brick", "Brick"},     {"Wood Plank", "Plank"},
+        {"Mud", "Dirt"},               {"Wooden Platform", "Platform"}, {"Old Lamp", "Lamp"},
+        {"Lamp", "Lantern"},           {"Stone Block Wall", "Stone Wall"}, {"Moss", "Moss Wall"},
+    };
+    return table;
+}
+
+const std::unordered_map<std::string, int32_t>& WorldSaveController::CategoryById() {
+    // Items an earlier version filed under another category.
+    static const std::unordered_map<std::string, int32_t> table = {
+        {"Platform", 2}, {"Ladder", 2}, {"Rope", 2}, {"Glass Wall", 1}, {"Stone", 0},
+    };
+    return table;
+}
+
+int32_t WorldSaveController::DefaultSortingOrder(int32_t category) {
+    static constexpr int32_t orders[] = {7, 1, 4, 6, 6};
+    return category >= 0 && category < 5 ? orders[category] : 6;
+}
+
+bool WorldSaveController::FixSwappedPair(PlacedObjectData& r) {
+    if (r.Category != 2) return false;
+    if (r.SpriteId == SwappedPairA && r.Name == SwappedPairB) {
+        r.SpriteId = SwappedPairB;
+        r.Name = SwappedPairA;
+        return true;
+    }
+    if (r.SpriteId == SwappedPairB) {
+        r.SpriteId = SwappedPairA;
+        if (r.Name == SwappedPairB) r.Name = SwappedPairA;
+        return true;
+    }
+    return false;
+}
+
+bool WorldSaveController::RepairRecord(PlacedObjectData& r) {
+    if (r.SpriteId.empty()) r.SpriteId = r.Name;
+    if (r.Name.empty()) r.Name = r.SpriteId;
+    if (r.SpriteId.empty()) return false;
+    if (!FixSwappedPair(r)) {
+        const auto& renames = IdRenames();
+        if (auto it = renames.find(r.SpriteId); it != renames.end()) r.SpriteId = it->second;
+        if (auto it = renames.find(r.Name); it != renames.end()) r.Name = it->second;
+    }
+    if (auto it = CategoryById().find(r.SpriteId); it != CategoryById().end() && it->second != r.Category) {
+        r.Category = it->second;
+        r.Layer = DefaultSortingOrder(r.Category);
+    }
+    if (r.Category == 0 && r.Layer == 3) r.Layer = 7;
+    if (r.Category == 3 && r.Layer == 5) r.Layer = 6;
+    if (r.Name.size() >= NameSuffix.size() && std::string_view(r.Name).ends_with(NameSuffix))
+        r.Name.resize(r.Name.size() - NameSuffix.size());
+    if (!ItemCategories::IsNamed(static_cast<ItemCategory>(r.Category))) {
+        engine::Debug::LogWarning("WorldSaveController: a saved piece of category " + std::to_string(r.Category) +
+                                  " was dropped; only categories 0 to 4 exist");
+        return false;
+    }
+    if (!OnBoard(r)) {
+        engine::Debug::LogWarning("WorldSaveController: a saved piece off the board or at no finite position was dropped");
+        return false;
+    }
+    return true;
+}
+
+AssetCache::SpritePtr WorldSaveController::ResolveCustomSprite(const SaveData* document, const std::string& id) {
+    const CustomImageEntry* e = SavedSprites::FindCustomImage(document, id);
+    if (!e) return nullptr;
+    if (auto sprite = CustomSpriteCache::GetSprite(e->Name, e->Png)) return sprite;
+    return AssetCache::Load(EditorNames::CustomImageFallbackSpriteKey);
+}
+
+AssetCache::SpritePtr WorldSaveController::ResolveSprite(const SaveData* document, const PlacedObjectData& record) {
+    if (SavedSprites::IsCustomId(record.SpriteId)) return ResolveCustomSprite(document, record.SpriteId);
+    return SavedSprites::CatalogueSprite(record);
+}
+
+void WorldSaveController::Start() {
+    if (!SceneHandoff::HasPendingSave()) {
+        engine::SceneManager::LoadScene(std::string(MenuSceneName));
+        return;
+    }
+    slotName_ = *SceneHandoff::PendingSave;
+    SteamSession::SetRichPresence(EditingPresenceText, slotName_);
+    DiscordPresence::SetPresence(EditingPresenceText, slotName_);
+    if (!data_) data_ = std::make_shared<SaveData>();
+    hud_ = engine::FindAnyObjectByType<EditorHud>();
+    StartCoroutine(LoadWorldRoutine());
+}
+
+// Progress 0; read the slot (a slot that has files none of which reads goes back to the menu
+// untouched); repair and spawn every record inside one batch, yielding every 100 pieces
+// (progress up to 0.65); select the saved tab; capture the records from the pieces and take
+// the hashes (0.75); reload the palette (0.75 to 0.98); then ready, overlay hidden, autosave
+// armed (15 s, then every 60 s).
+engine::IEnumerator WorldSaveController::LoadWorldRoutine() {
+    isReady_ = false;
+    loadFailed_ = false;
+    CancelInvoke(std::string(AutosaveMethodName));
+    if (!hud_) hud_ = engine::FindAnyObjectByType<EditorHud>();
+    if (hud_) hud_->ShowProgress(0);
+    co_yield nullptr;
+
+    std::string error;
+    {
+        BatchScope batch;
+        try {
+            CustomSpriteCache::Clear();
+            std::shared_ptr<SaveData> loaded;
+            bool moved = false;
+            bool read = false;
+            if (!SaveFileNames::IsValid(slotName_)) error = std::string(save_messages::kInvalidName);
+            else if (!(read = SaveStorage::TryLoad(slotName_, loaded, moved)) && SaveStorage::FirstExistingFile(slotName_))
+                error = std::string(UnreadableReason);
+            if (read && loaded) {
+                SetData(loaded);
+                static const std::vector<Record> kNone;
+                const std::vector<Record>& records = loaded->PlacedObjects ? *loaded->PlacedObjects : kNone;
+                const int total = static_cast<int>(records.size());
+                int spawned = 0;
+                batch.Begin();
+                for (const Record& source : records) {
+                    if (!source) continue;
+                    PlacedObjectData& record = *source;
+                    if (!RepairRecord(record)) continue;
+                    auto* definition = engine::ScriptableObject::CreateInstance<ItemDefinition>();
+                    definition->SetName(record.Name);
+                    if (auto sprite = ResolveSprite(loaded.get(), record)) {
+                        definition->SetSprite(sprite);
+                        definition->SetCategory(static_cast<ItemCategory>(record.Category));
+                        definition->SetSortingOrder(record.Layer);
+                        if (SavedSprites::IsCustomId(record.SpriteId))
+                            if (const CustomImageEntry* e = SavedSprites::FindCustomImage(loaded.get(), record.SpriteId)) {
+                                definition->SetMainPng(e->Png);
+                                definition->SetVariantPng(e->VariantPng);
+                            }
+                    } else {
+                        definition->SetSprite(AssetCache::Load(SavedSprites::PlaceholderSpriteKey));
+                        definition->SetCategory(ItemCategory::Front);
+                        definition->SetSortingOrder(7);
+                    }
+                    PlacementUtility::SpawnPlacedObject(objectsRoot_->transform(), {record.X, record.Y, record.Z},
+                                                        definition, this);
+                    if (++spawned % SpawnsPerStep == 0) {
+                        if (hud_)
+                            hud_->SetProgress(0.65f * (total < 1 ? 1.0f
+                                                                 : engine::Mathf::Clamp01(static_cast<float>(spawned) /
+                                                                                          static_cast<float>(total))));
+                        co_yield nullptr;
+                    }
+                }
+                batch.End();
+                if (hud_) hud_->SetProgress(0.65f);
+                co_yield nullptr;
+                if (Tabs) Tabs->SelectTab(loaded->BackgroundTab);
+            }
+        } catch (const std::exception& e) {
+            error = e.what();
+            engine::Debug::LogError("WorldSaveController: the load of '" + slotName_ + "' failed: " + error, this);
+        }
+    }
+    if (!error.empty()) {
+        FailLoad(error);
+        co_return;
+    }
+
+    CaptureAll();
+    ResetSaveState();
+    if (hud_) hud_->SetProgress(0.75f);
+    if (ReloadCatalogue) {
+        if (hud_) hud_->SetProgress(0.75f);
+        co_yield ReloadCatalogue([self = engine::Ref<WorldSaveController>(this)](float p) {
+            if (self) self->ReportPaletteProgress(p);
+        });
+    }
+    isReady_ = true;
+    if (hud_) hud_->HideProgress();
+    ArmAutosave(FirstAutosaveDelay, AutosavePeriod);
+}
+
+void WorldSaveController::ReportPaletteProgress(float progress) {
+    if (hud_) hud_->SetProgress(0.75f + 0.23f * engine::Mathf::Clamp01(progress));
+}
+
+// The slot stays as it is on disk; the menu shows why it did not open.
+void WorldSaveController::FailLoad(const std::string& reason) {
+    loadFailed_ = true;
+    if (hud_) hud_->HideProgress();
+    SceneHandoff::SetPendingLoadError(std::string(LoadErrorPrefix) + slotName_ + std::string(LoadErrorInfix) + reason);
+    SceneHandoff::ClearPendingSave();
+    engine::SceneManager::LoadScene(std::string(MenuSceneName));
+}
+
+} // namespace mireholt
