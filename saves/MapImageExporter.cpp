@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "editor/CustomSpriteCache.h"
+#include "editor/LayerVisibilityPanel.h"
+#include "editor/SpriteIdResolver.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Instantiate.h"
 #include "engine/io/FileWriterThreads.h"
 #include "engine/render/ImageConversion.h"
 #include "engine/ui/TMP_Text.h"
-#include "saves/SavedSprites.h"
 #include "saves/WorldSaveController.h"
 #include "shell/AppSettings.h"
 #include "shell/LegacyInput.h"
@@ -278,7 +278,7 @@ std::vector<uint8_t> MapImageExporter::Capture(const SaveData* data) {
             for (auto& [go, was] : backgrounds) SetActive(go, was);
             for (auto& [r, was] : renderers)
                 if (r) r->SetEnabled(was);
-            if (pushedShowAll && PopShowAll) PopShowAll();
+            if (pushedShowAll) LayerVisibilityPanel::PopShowAll();
             if (temporaryRoot) {
                 temporaryRoot->SetActive(false);
                 engine::Object::Destroy(temporaryRoot.get());
@@ -307,8 +307,8 @@ std::vector<uint8_t> MapImageExporter::Capture(const SaveData* data) {
                     r->SetEnabled(false);
                 }
             temporaryRoot = BuildTemporaryMap(*data);
-        } else if (PushShowAll) {
-            PushShowAll();
+        } else {
+            LayerVisibilityPanel::PushShowAll();
             pushedShowAll = true;
         }
         RenderAndRead(thumbnailTarget_);
@@ -322,11 +322,9 @@ engine::GameObject* MapImageExporter::BuildTemporaryMap(const SaveData& data) {
     if (!data.PlacedObjects) return root;
     for (const auto& record : *data.PlacedObjects) {
         if (!record) continue;
-        AssetCache::SpritePtr sprite;
-        if (SavedSprites::IsCustomId(record->SpriteId))
-            if (const CustomImageEntry* e = SavedSprites::FindCustomImage(&data, record->SpriteId))
-                sprite = CustomSpriteCache::GetSprite(e->Name, e->Png);
-        if (!sprite) sprite = SavedSprites::CatalogueSprite(*record);
+        if (record->SpriteId.empty()) continue;
+        auto sprite =
+            SpriteIdResolver::Resolve(record->Name, record->SpriteId, static_cast<ItemCategory>(record->Category), &data);
         if (!sprite) continue;
         GameObject* go = GameObject::New(record->Name.empty() ? sprite->name() : record->Name);
         go->transform()->SetParent(root->transform(), false);

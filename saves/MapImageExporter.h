@@ -80,9 +80,6 @@ public:
     // board under it (doubled with the pieces).
     engine::Ref<engine::Transform> MapRoot;
     engine::Ref<engine::Transform> SecondaryMapRoot;
-    // Layer visibility's show-all for live thumbnails; unset until the editor has layer toggles.
-    std::function<void()> PushShowAll;
-    std::function<void()> PopShowAll;
 
     void Start() override;
     void Update() override;

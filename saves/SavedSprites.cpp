@@ -4,6 +4,7 @@
 
 #include "editor/EditorNames.h"
 #include "editor/ItemCategory.h"
+#include "editor/SpriteIdResolver.h"
 
 namespace mireholt {
 
@@ -11,12 +12,7 @@ bool SavedSprites::IsCustomId(std::string_view spriteId) { return spriteId.start
 
 AssetCache::SpritePtr SavedSprites::CatalogueSprite(const PlacedObjectData& record) {
     if (record.SpriteId.empty()) return nullptr;
-    const std::string categoryKey = std::string(EditorNames::CategorySpritePrefix) +
-                                    ItemCategories::Name(static_cast<ItemCategory>(record.Category)) +
-                                    std::string(EditorNames::CategorySpriteSeparator) + record.SpriteId;
-    if (auto s = AssetCache::Load(categoryKey)) return s;
-    if (auto s = AssetCache::Load(std::string(SecondKeyPrefix) + record.SpriteId)) return s;
-    return AssetCache::Load(std::string(ThirdKeyPrefix) + record.SpriteId);
+    return SpriteIdResolver::Resolve(record.Name, record.SpriteId, static_cast<ItemCategory>(record.Category), nullptr);
 }
 
 const CustomImageEntry* SavedSprites::FindCustomImage(const SaveData* document, std::string_view id) {
