@@ -101,7 +101,6 @@ public:
     // The menu's message for a slot that has files none of which can be read.
     static constexpr std::string_view LoadErrorPrefix = "The save \"";
     static constexpr std::string_view LoadErrorInfix = "\" could not be opened: ";
-    static constexpr std::string_view UnreadableReason = "its files are damaged or cannot be read.";
     // Pieces spawned between two frames of the load.
     static constexpr int SpawnsPerStep = 100;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "editor/BoardGeometry.h"
 #include "editor/CustomSpriteCache.h"
 #include "editor/EditorNames.h"
 #include "editor/GridPiece.h"
@@ -15,8 +16,7 @@
 #include "engine/core/ObjectQueries.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Mathf.h"
-#include "saves/SaveFileNames.h"
-#include "saves/SaveMessages.h"
+#include "saves/SaveFileError.h"
 #include "saves/SaveStorage.h"
 #include "saves/SavedSprites.h"
 #include "saves/WorldSaveController.h"
@@ -28,11 +28,9 @@
 namespace mireholt {
 namespace {
 
-// Cells of the board: x −39 to 40, y −29 to 30.
 bool OnBoard(const PlacedObjectData& r) {
     if (!std::isfinite(r.X) || !std::isfinite(r.Y) || !std::isfinite(r.Z)) return false;
-    const int x = engine::Mathf::RoundToInt(r.X), y = engine::Mathf::RoundToInt(r.Y);
-    return x >= -39 && x <= 40 && y >= -29 && y <= 30;
+    return BoardGeometry::Contains(BoardGeometry::CellOf({r.X, r.Y, r.Z}));
 }
 
 // Ends the batch when the load leaves the spawning, however it leaves it.
@@ -164,10 +162,10 @@ engine::IEnumerator WorldSaveController::LoadWorldRoutine() {
             CustomSpriteCache::Clear();
             std::shared_ptr<SaveData> loaded;
             bool moved = false;
-            bool read = false;
-            if (!SaveFileNames::IsValid(slotName_)) error = std::string(save_messages::kInvalidName);
-            else if (!(read = SaveStorage::TryLoad(slotName_, loaded, moved)) && SaveStorage::FirstExistingFile(slotName_))
-                error = std::string(UnreadableReason);
+            SaveFileProblem why;
+            const bool read = SaveStorage::TryLoad(slotName_, loaded, moved, &why);
+            // No file at all is a new slot; anything else that did not read is an error.
+            if (!read && why.kind != SaveFileError::Kind::NoFile) error = std::string(why.Reason());
             if (read && loaded) {
                 SetData(loaded);
                 static const std::vector<Record> kNone;

@@ -11,6 +11,7 @@
 #include "engine/core/ObjectQueries.h"
 #include "engine/ui/Slider.h"
 #include "saves/EditorSceneFixture.h"
+#include "saves/SaveMessages.h"
 #include "saves/SavePaths.h"
 #include "saves/SaveStorage.h"
 #include "saves/SavedSprites.h"
@@ -186,7 +187,7 @@ TEST_F(WorldLoadTest, AnUnreadableSlotGoesBackToTheMenuWithItsReasonAndIsLeftAlo
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->NoticePanel->activeInHierarchy());
     EXPECT_EQ(notice->NoticeText->text(), "The save \"my layout\" could not be opened: " +
-                                              std::string(WorldSaveController::UnreadableReason));
+                                              std::string(save_messages::kIntegrityFailed));
     EXPECT_FALSE(SceneHandoff::HasPendingLoadError()) << "shown once";
     EXPECT_EQ(Slurp(path), bytes);
     EXPECT_TRUE(SaveStorage::GetBackups(SlotName).empty());
