@@ -57,6 +57,11 @@ protected:
         tool_->SetSelectedItem(stone_);
     }
 
+    static engine::Transform* NewRect(const char* name, engine::Transform* parent) {
+        engine::GameObject* go = engine::GameObject::NewWith<engine::RectTransform>(name);
+        go->transform()->SetParent(parent, false);
+        return go->transform();
+    }
     GridPiece* Put(ItemDefinition* item, int x, int y) {
         return tool_->PlaceAt(item, {static_cast<float>(x), static_cast<float>(y), 0})->GetComponent<GridPiece>();
     }
