@@ -77,9 +77,16 @@ bool LayerVisibilityPanel::IsCategoryVisible(const ItemDefinition* definition) c
 void LayerVisibilityPanel::ApplyTo(GridPiece* piece) {
     if (!piece || !piece->definition()) return;
     const bool visible = ShowAllDepth > 0 || IsCategoryVisible(piece->definition());
-    // Attachments are children: they hide with their piece.
+    // Attachments are children: they hide with their piece. Most pieces have none, and their own
+    // renderer is known, so the walk over children is only made where there are some.
+    if (piece->transform()->childCount() == 0) {
+        if (engine::SpriteRenderer* r = piece->GetRenderer()) {
+            if (r->enabled() != visible) r->SetEnabled(visible);
+            return;
+        }
+    }
     for (engine::SpriteRenderer* r : piece->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true))
-        r->SetEnabled(visible);
+        if (r->enabled() != visible) r->SetEnabled(visible);
 }
 
 // The placed pieces are those of the board index; a paste preview's pieces never register and
