@@ -35,6 +35,7 @@
 #include "engine/ui/Slider.h"
 #include "saves/MapImageExporter.h"
 #include "saves/WorldSaveController.h"
+#include "scenes/EditorArt.h"
 #include "scenes/EditorSceneLayout.h"
 #include "scenes/EditorSceneParts.h"
 #include "scenes/EditorToolsUi.h"
@@ -56,7 +57,7 @@ using Layout = EditorSceneLayout;
 
 using SpritePtr = std::shared_ptr<engine::Sprite>;
 
-// --- art drawn here: the board, the far hills and the scroll hint
+// --- art: the board, the far hills and the scroll hint are EditorArt's; a plain white texel here
 
 SpritePtr MakeSprite(int w, int h, float pixelsPerUnit, const std::vector<Color32>& pixels, Vector2 pivot = {0.5f, 0.5f}) {
     auto tex = engine::Texture2D::Create(w, h);
@@ -64,42 +65,6 @@ SpritePtr MakeSprite(int w, int h, float pixelsPerUnit, const std::vector<Color3
     tex->SetPixels32(pixels);
     tex->Apply();
     return engine::Sprite::Create(tex, engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), pivot, pixelsPerUnit);
-}
-
-// The board: one texel a cell in two close shades, so the cells read without lines; a little
-// transparent, so the hills behind show through.
-SpritePtr BoardSprite() {
-    std::vector<Color32> px(static_cast<size_t>(Layout::BoardWidth * Layout::BoardHeight));
-    for (int y = 0; y < Layout::BoardHeight; ++y)
-        for (int x = 0; x < Layout::BoardWidth; ++x)
-            px[static_cast<size_t>(y * Layout::BoardWidth + x)] =
-                (x + y) % 2 == 0 ? Color32{44, 52, 70, 235} : Color32{50, 59, 78, 235};
-    return MakeSprite(Layout::BoardWidth, Layout::BoardHeight, 1.0f, px);
-}
-
-// A band of rolling hills, one texel a unit, that repeats across its width: a ridge line over
-// the body colour.
-SpritePtr HillsSprite(Color32 ridge, Color32 body) {
-    constexpr int w = Layout::HillsWidth, h = Layout::HillsHeight;
-    constexpr double kTau = 6.283185307179586;
-    std::vector<Color32> px(static_cast<size_t>(w * h), Color32{0, 0, 0, 0});
-    for (int x = 0; x < w; ++x) {
-        const double t = static_cast<double>(x) / w;
-        const double top = h * 0.45 + 6.0 * std::sin(t * kTau * 2) + 3.0 * std::sin(t * kTau * 5 + 1.0);
-        for (int y = 0; y < h; ++y)
-            if (y < top) px[static_cast<size_t>(y * w + x)] = y > top - 2 ? ridge : body;
-    }
-    return MakeSprite(w, h, 1.0f, px);
-}
-
-// An arrow pointing right, 16 texels a unit.
-SpritePtr ArrowSprite(Color32 colour) {
-    constexpr int s = 16;
-    std::vector<Color32> px(s * s, Color32{0, 0, 0, 0});
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x)
-            if (std::abs(y - (s - 1) / 2.0) <= (s - 1 - x) / 2.0 && x >= 3) px[static_cast<size_t>(y * s + x)] = colour;
-    return MakeSprite(s, s, 16.0f, px);
 }
 
 SpritePtr PlainSprite() { return MakeSprite(1, 1, 1.0f, {Color32{255, 255, 255, 255}}); }
@@ -218,7 +183,7 @@ EditorWorldRefs BuildEditorWorld() {
     GameObject* background =
         Child("Background", refs.secondaryMapRoot->transform(), {Layout::BoardCenter, Layout::BoardCenter, 0});
     refs.background = background->AddComponent<engine::SpriteRenderer>();
-    refs.background->SetSprite(BoardSprite());
+    refs.background->SetSprite(EditorArt::Board());
     refs.background->SetSortingOrder(Layout::BackgroundSortingOrder);
 
     // The background pages: cool hills, or warm ones; the page is kept with the layout.
@@ -231,7 +196,7 @@ EditorWorldRefs BuildEditorWorld() {
         GameObject* page = GameObject::New("BackgroundPage" + n);
         GameObject* hills = Child("ParallaxLayer" + n, page->transform(), {0, Layout::HillsY, 0});
         auto* hillsRenderer = hills->AddComponent<engine::SpriteRenderer>();
-        hillsRenderer->SetSprite(HillsSprite(pageColours[i].ridge, pageColours[i].body));
+        hillsRenderer->SetSprite(EditorArt::Hills(pageColours[i].ridge, pageColours[i].body));
         hillsRenderer->SetSortingOrder(Layout::HillsSortingOrder);
         hills->AddComponent<ParallaxLayer>()->Factor = 0.5f;
         refs.backgroundTabs->Pages.push_back(page->transform());
@@ -396,7 +361,7 @@ GameObject* BuildEditorScrollHint(const EditorWorldRefs& world, const EditorCame
         GameObject* variant = Child("TabVariant" + std::to_string(i + 1), scaledRoot->transform(), {Layout::HintX, 0, 0});
         variant->SetLayer(Layout::HintLayer);
         auto* r = variant->AddComponent<engine::SpriteRenderer>();
-        r->SetSprite(ArrowSprite(hintColours[i]));
+        r->SetSprite(EditorArt::ScrollArrow(hintColours[i]));
         variant->SetActive(i == 0);
         overlay->TabVariants.push_back(variant);
     }
