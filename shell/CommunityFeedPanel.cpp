@@ -111,7 +111,12 @@ engine::IEnumerator CommunityFeedPanel::FetchJson(std::string address, std::func
         co_return;
     }
     if (request->result() != engine::WebRequest::Result::Success) {
-        engine::Debug::LogWarning(std::string(RequestWarningPrefix) + request->error(), this);
+        // The transfer's own error text names the host ("Could not resolve host: ..."); only
+        // the kind of failure is logged.
+        std::string why = request->result() == engine::WebRequest::Result::ProtocolError
+                              ? "the server answered with status " + std::to_string(request->responseCode())
+                              : "no answer from the server (unreachable, refused or timed out)";
+        engine::Debug::LogWarning(std::string(RequestWarningPrefix) + why, this);
         co_return;
     }
     std::optional<CommunityFeed> feed;

@@ -82,6 +82,7 @@ public:
 
     static constexpr std::string_view ConfigWarningPrefix = "CommunityFeedPanel: the feed configuration is unreadable: ";
     static constexpr std::string_view LocalFeedWarningPrefix = "CommunityFeedPanel: the built-in feed is unreadable: ";
+    // Followed by what went wrong, never where: the feed's address is a deployment value.
     static constexpr std::string_view RequestWarningPrefix = "CommunityFeedPanel: the feed could not be fetched: ";
     static constexpr std::string_view TooLargeWarning = "CommunityFeedPanel: the feed is larger than 262144 bytes; it was dropped";
     static constexpr std::string_view ParseWarningPrefix = "CommunityFeedPanel: the fetched feed is unreadable: ";

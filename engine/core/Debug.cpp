@@ -33,16 +33,45 @@ const char* Prefix(LogType t) {
     return "";
 }
 
+// Outside text (file names, what a server said) reaches the log inside messages: a line break
+// in it would forge a line of its own and an escape sequence would drive the terminal. C0
+// controls, DEL and the C1 controls (U+0080-U+009F) are written as escapes instead.
+void AppendEscaped(std::string& out, std::string_view text) {
+    static const char* const kHex = "0123456789abcdef";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
+            const unsigned char low = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += kHex[low >> 4];
+            out += kHex[low & 15];
+        } else if (c < 0x20 || c == 0x7F) {
+            out += '\\';
+            switch (c) {
+            case '\n': out += 'n'; break;
+            case '\r': out += 'r'; break;
+            case '\t': out += 't'; break;
+            default:
+                out += 'x';
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            }
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
 } // namespace
 
 void Debug::Write(LogType type, std::string_view message, const Object* context) {
     std::string text;
     if (context) {
         text += "[";
-        text += context->name();
+        AppendEscaped(text, context->name());
         text += "] ";
     }
-    text += message;
+    AppendEscaped(text, message);
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     for (LogCapture* c : s.captures) c->entries_.push_back({type, text});

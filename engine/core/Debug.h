@@ -16,7 +16,9 @@ struct LogEntry {
     std::string message;  // with the context object's name in front, when one was given
 };
 
-// Developer-facing messages: standard error, the --log file, and any live LogCapture.
+// Developer-facing messages: standard error, the --log file, and any live LogCapture. Each
+// message is one line: control characters in it (line breaks, escape sequences, C1 controls)
+// are written as escapes ("\n", "\x1b", "\u009b"), whoever's text they came in.
 class Debug {
 public:
     static void Log(std::string_view message, const Object* context = nullptr);

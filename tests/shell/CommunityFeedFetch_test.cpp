@@ -135,6 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                   false, "could not be fetched"}),
     [](const testing::TestParamInfo<FetchCase>& info) { return std::string(info.param.name); });
 
+// Deployment values are never logged: a failure says what went wrong, not where.
+TEST_F(CommunityFeedFetch, AFailureWarningDoesNotNameTheHost) {
+    for (const char* url : {"http://127.0.0.1:1/feed", "http://localhost:1/feed"}) {
+        engine::LogCapture capture;
+        engine::Coroutine c = panel_->StartCoroutine(panel_->FetchJson(url, [](CommunityFeed) {}));
+        ASSERT_TRUE(RunToEnd(c));
+        ASSERT_EQ(capture.Count(engine::LogType::Warning, "could not be fetched"), 1) << url;
+        EXPECT_FALSE(capture.Contains("127.0.0.1") || capture.Contains("localhost") || capture.Contains(":1"))
+            << capture.entries()[0].message;
+    }
+}
+
 TEST_F(CommunityFeedFetch, StoppingTheRoutineEndsItsRequest) {
     server_->server().Get("/feed", [srv = server_.get()](const httplib::Request&, httplib::Response& res) {
         srv->WaitForRelease(10s);
