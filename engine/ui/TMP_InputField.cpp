@@ -121,7 +121,13 @@ void TMP_InputField::SetCaretPosition(int p) {
 
 void TMP_InputField::SetSelectionAnchorPosition(int p) { anchor_ = std::clamp(p, 0, static_cast<int>(codes_.size())); }
 
-char32_t TMP_InputField::Validate(const std::u32string& text, int pos, char32_t ch) const {
+char32_t TMP_InputField::Validate(std::u32string_view before, std::u32string_view after, char32_t ch) const {
+    const int pos = static_cast<int>(before.size());
+    const char32_t first = !before.empty() ? before.front() : !after.empty() ? after.front() : 0;
+    const char32_t previous = pos > 0 ? before.back() : 0;
+    auto contains = [&](char32_t c) {
+        return before.find(c) != std::u32string_view::npos || after.find(c) != std::u32string_view::npos;
+    };
     switch (characterValidation_) {
     case CharacterValidation::None:
     case CharacterValidation::Regex:
@@ -131,15 +137,15 @@ char32_t TMP_InputField::Validate(const std::u32string& text, int pos, char32_t 
         return IsDigit(ch) ? ch : 0;
     case CharacterValidation::Integer:
     case CharacterValidation::Decimal: {
-        bool startsWithDash = !text.empty() && text[0] == U'-';
+        bool startsWithDash = first == U'-';
         bool selectionAtStart = std::min(caret_, anchor_) == 0;
         bool dashInSelection = startsWithDash && selectionAtStart && std::max(caret_, anchor_) > 0;
         // Nothing goes in front of a minus sign.
         if (pos == 0 && startsWithDash && !dashInSelection) return 0;
         if (IsDigit(ch)) return ch;
         if (ch == U'-' && pos == 0 && (!startsWithDash || dashInSelection)) return ch;
-        if ((ch == U'.' || ch == U',') && characterValidation_ == CharacterValidation::Decimal &&
-            text.find(U'.') == std::u32string::npos && text.find(U',') == std::u32string::npos)
+        if ((ch == U'.' || ch == U',') && characterValidation_ == CharacterValidation::Decimal && !contains(U'.') &&
+            !contains(U','))
             return ch;
         return 0;
     }
@@ -147,17 +153,14 @@ char32_t TMP_InputField::Validate(const std::u32string& text, int pos, char32_t 
         return IsAsciiLetter(ch) || IsDigit(ch) ? ch : 0;
     case CharacterValidation::Name:
         if (IsLetter(ch)) return ch;
-        if (ch == U' ' || ch == U'\'' || ch == U'-') return pos > 0 && text[static_cast<size_t>(pos - 1)] != ch ? ch : 0;
+        if (ch == U' ' || ch == U'\'' || ch == U'-') return pos > 0 && previous != ch ? ch : 0;
         return 0;
     case CharacterValidation::EmailAddress: {
         if (IsAsciiLetter(ch) || IsDigit(ch)) return ch;
-        if (ch == U'@') return text.find(U'@') == std::u32string::npos ? ch : 0;
+        if (ch == U'@') return !contains(U'@') ? ch : 0;
         static const std::u32string allowed = U"!#$%&'*+-/=?^_`{|}~";
         if (allowed.find(ch) != std::u32string::npos) return ch;
-        if (ch == U'.') {
-            char32_t before = pos > 0 ? text[static_cast<size_t>(pos - 1)] : U'.';
-            return before != U'.' ? ch : 0;
-        }
+        if (ch == U'.') return pos > 0 && previous != U'.' ? ch : 0;
         return 0;
     }
     }
@@ -209,23 +212,43 @@ void TMP_InputField::DeleteSelection() {
     caret_ = anchor_ = a;
 }
 
-void TMP_InputField::Insert(char32_t c) {
+void TMP_InputField::InsertRun(std::u32string_view chars) {
     if (readOnly_) return;
-    bool deleted = HasSelection();
-    if (deleted) DeleteSelection();
-    if (characterLimit_ > 0 && static_cast<int>(codes_.size()) >= characterLimit_) {
-        if (deleted) {
-            SendOnValueChanged();
-            UpdateLabel();
+    const size_t limit = characterLimit_ > 0 ? static_cast<size_t>(characterLimit_) : SIZE_MAX;
+    std::u32string head, tail;
+    bool started = false, changed = false;
+    for (char32_t c : chars) {
+        const bool newline = c == U'\n' && lineType_ == LineType::MultiLineNewline;
+        if ((c < 32 || c == 127) && !newline) continue;
+        char32_t v = c;
+        if (!newline) {
+            if (started) v = Validate(head, tail, c);
+            else v = Validate(codes_, std::min(caret_, anchor_), c);
         }
-        return;
+        if (!v) continue;
+        if (!started) {
+            // The selection goes with the first character taken, as when typed alone.
+            started = true;
+            const size_t a = static_cast<size_t>(std::min(caret_, anchor_)), b = static_cast<size_t>(std::max(caret_, anchor_));
+            changed = a != b;
+            head.assign(codes_, 0, a);
+            tail.assign(codes_, b);
+            caret_ = anchor_ = static_cast<int>(a);
+        }
+        if (head.size() + tail.size() >= limit) break;
+        head.push_back(v);
+        changed = true;
     }
-    codes_.insert(codes_.begin() + caret_, c);
+    if (!started) return;
+    caret_ = anchor_ = static_cast<int>(head.size());
+    codes_ = std::move(head);
+    codes_ += tail;
     text_ = Utf8::FromCodePoints(codes_);
-    anchor_ = ++caret_;
     blinkStart_ = Time::unscaledTime();
-    SendOnValueChanged();
-    UpdateLabel();
+    if (changed) {
+        SendOnValueChanged();
+        UpdateLabel();
+    }
 }
 
 void TMP_InputField::SelectAll() {
@@ -317,20 +340,12 @@ bool TMP_InputField::KeyPressed(KeyCode key, bool ctrl, bool shift) {
         }
         break;
     case KeyCode::V:
-        if (ctrl && !readOnly_) {
-            for (char32_t c : Utf8::ToCodePoints(GUIUtility::systemCopyBuffer())) {
-                if (c < 32 || c == 127) {
-                    if (c == U'\n' && lineType_ == LineType::MultiLineNewline) Insert(c);
-                    continue;
-                }
-                if (char32_t v = Validate(codes_, std::min(caret_, anchor_), c)) Insert(v);
-            }
-        }
+        if (ctrl && !readOnly_) InsertRun(Utf8::ToCodePoints(GUIUtility::systemCopyBuffer()));
         break;
     case KeyCode::Return:
     case KeyCode::KeypadEnter:
         if (lineType_ != LineType::MultiLineNewline) return true;
-        Insert(U'\n');
+        InsertRun(U"\n");
         break;
     case KeyCode::Escape:
         wasCanceled_ = true;
@@ -361,12 +376,13 @@ void TMP_InputField::OnUpdateSelected(BaseEventData& e) {
         bool ctrl = kb->IsPressed(KeyCode::LeftControl) || kb->IsPressed(KeyCode::RightControl) ||
                     kb->IsPressed(KeyCode::LeftCommand) || kb->IsPressed(KeyCode::RightCommand);
         bool shift = kb->IsPressed(KeyCode::LeftShift) || kb->IsPressed(KeyCode::RightShift);
-        if (!ctrl && !readOnly_)
-            for (char32_t c : Utf8::ToCodePoints(kb->textThisFrame())) {
-                if (!keep || !focused_) break;
-                if (c < 32 || c == 127) continue;
-                if (char32_t v = Validate(codes_, std::min(caret_, anchor_), c)) Insert(v);
-            }
+        // A frame's typing is one edit: a burst or a pasted million characters costs time in
+        // proportion to its length, not to its square.
+        if (!ctrl && !readOnly_) {
+            std::u32string typed = Utf8::ToCodePoints(kb->textThisFrame());
+            std::erase(typed, U'\n');  // typed line breaks come as the Return key
+            InsertRun(typed);
+        }
         static const KeyCode keys[] = {KeyCode::Backspace, KeyCode::Delete,   KeyCode::LeftArrow, KeyCode::RightArrow,
                                        KeyCode::UpArrow,   KeyCode::DownArrow, KeyCode::Home,      KeyCode::End,
                                        KeyCode::A,         KeyCode::C,         KeyCode::X,         KeyCode::V,

@@ -135,9 +135,17 @@ public:
 
 private:
     void SetTextInternal(const std::string& value, bool sendCallback);
-    // The validated character to insert at `pos`, or 0 to drop it.
-    char32_t Validate(const std::u32string& text, int pos, char32_t ch) const;
-    void Insert(char32_t c);
+    // The validated character to insert between `before` and `after` (the text around the
+    // caret), or 0 to drop it.
+    char32_t Validate(std::u32string_view before, std::u32string_view after, char32_t ch) const;
+    char32_t Validate(const std::u32string& text, int pos, char32_t ch) const {
+        const std::u32string_view all(text);
+        return Validate(all.substr(0, static_cast<size_t>(pos)), all.substr(static_cast<size_t>(pos)), ch);
+    }
+    // Inserts typed or pasted characters at the caret as one edit: each is checked as if
+    // inserted alone, the selection goes with the first that is taken, and value-changed and
+    // the label follow once, so a long paste costs time in proportion to its length.
+    void InsertRun(std::u32string_view chars);
     void DeleteSelection();
     bool HasSelection() const { return anchor_ != caret_; }
     void SelectAll();

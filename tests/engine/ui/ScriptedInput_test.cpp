@@ -70,13 +70,8 @@ public:
 
     void ClickAt(Vector2 p, int button = 0) { Click(p.x, p.y, button); }
     void DragFrom(Vector2 a, Vector2 b, int steps = 8) { Drag(a, b, steps); }
-    void Chord(KeyCode modifier, KeyCode key) {
-        Queue(InputEvent::KeyDown(modifier));
-        Key(key);
-        Queue(InputEvent::KeyUp(modifier));
-        Frame();
-    }
     void Settle() { Frame(20); }
+    using UiFixture::Chord;
     using UiFixture::Frame;
     using UiFixture::Key;
     using UiFixture::Queue;
@@ -175,7 +170,8 @@ const Case kCases[] = {
          t.Type("ab");
          t.Key(KeyCode::Return);
      },
-     {"Name.select:", "Name.change:a", "Name.change:ab", "Name.submit:ab", "Name.end:ab", "Name.deselect:ab"},
+     // Typed in one frame, "ab" is one edit.
+     {"Name.select:", "Name.change:ab", "Name.submit:ab", "Name.end:ab", "Name.deselect:ab"},
      [](T& t) { EXPECT_FALSE(t.g.field->isFocused()); }},
     {"FocusLeavesOnAClickElsewhere",
      [](T& t) {
@@ -237,7 +233,7 @@ const Case kCases[] = {
          t.Chord(KeyCode::LeftControl, KeyCode::A);
          t.Chord(KeyCode::LeftControl, KeyCode::X);
      },
-     {"Name.select:hey", "Name.change:heyh", "Name.change:heyhe", "Name.change:heyhey", "Name.change:"},
+     {"Name.select:hey", "Name.change:heyhey", "Name.change:"},
      [](T&) { EXPECT_EQ(GUIUtility::systemCopyBuffer(), "heyhey"); }},
     {"IntegerFieldWithALimit",
      [](T& t) {
@@ -246,7 +242,7 @@ const Case kCases[] = {
          t.ClickAt(kField);
          t.Type("-12a34x5");
      },
-     {"Name.select:", "Name.change:-", "Name.change:-1", "Name.change:-12", "Name.change:-123"}},
+     {"Name.select:", "Name.change:-123"}},
     {"PickFromTheDropdown",
      [](T& t) {
          t.ClickAt(kDropdown);

@@ -107,6 +107,13 @@ protected:
         Queue(InputEvent::KeyUp(k));
         Frame();
     }
+    // A key pressed while a modifier is held (Ctrl+V).
+    void Chord(KeyCode modifier, KeyCode key) {
+        Queue(InputEvent::KeyDown(modifier));
+        Key(key);
+        Queue(InputEvent::KeyUp(modifier));
+        Frame();
+    }
     void Scroll(float notches) {
         Queue(InputEvent::MouseWheel(notches));
         Frame();

@@ -370,6 +370,43 @@ TEST_F(WidgetsTest, ALongLineScrollsToKeepTheCaretInView) {
     EXPECT_FLOAT_EQ(trt->anchoredPosition().x, before.x);  // the start shows again
 }
 
+// A frame's typing and a paste are one edit each, wherever the caret is: the work grows with the
+// text, not with its square (a million characters once froze a frame for seconds).
+TEST_F(WidgetsTest, ALongBurstOfTypingIsOneEdit) {
+    auto* field = MakeField("Notes", 0, 0);
+    int changes = 0;
+    field->onValueChanged().AddListener([&](const std::string&) { ++changes; });
+    Frame();
+    field->ActivateInputField();
+    Frame();
+    const std::string burst(200'000, 'x');
+    Type(burst);
+    EXPECT_EQ(field->text(), burst);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(field->caretPosition(), 200'000);
+
+    // In the middle, over a selection, and pasted: still one edit each, in order.
+    field->SetCaretPosition(100'000);
+    field->SetSelectionAnchorPosition(100'002);
+    Type("ab\u00e9");
+    EXPECT_EQ(field->text(), std::string(100'000, 'x') + "ab\u00e9" + std::string(99'998, 'x'));
+    EXPECT_EQ(field->caretPosition(), 100'003);
+    GUIUtility::SetSystemCopyBuffer(std::string(150'000, 'y'));
+    Chord(KeyCode::LeftControl, KeyCode::V);
+    EXPECT_EQ(field->text().size(), 200'001u + 150'000u + 1u);
+    EXPECT_EQ(field->text().substr(100'003 + 1, 150'000), std::string(150'000, 'y'));
+    EXPECT_EQ(changes, 3);
+
+    // A limit still holds, and a field that takes nothing of a burst reports nothing.
+    field->SetCharacterLimit(10);
+    changes = 0;
+    field->SetText("");
+    Type(burst);
+    EXPECT_EQ(field->text(), std::string(10, 'x'));
+    Type("more");
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(WidgetsTest, PointerOverUiRespectsClipping) {
     // A 200 x 100 view clips a 300 x 60 row that sticks out of its right side.
     Image* view = Panel("View", canvas_, 100, 100, 200, 100, Color(0.2f, 0.2f, 0.2f, 1));
