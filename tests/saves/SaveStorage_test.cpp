@@ -139,6 +139,7 @@ TEST_F(SaveStorageWrite, TheBackupJustWrittenIsNeverPruned) {
 TEST_F(SaveStorageWrite, BackupsOfOneSecondShareAName) {
     Bytes bytes = savetest::Encode(savetest::Layout(1));
     for (int attempt = 0; attempt < 5; ++attempt) {
+        fs::remove_all(Backups());  // an attempt that straddled a second left two behind
         std::time_t before = std::time(nullptr);
         std::string a = SaveStorage::MakeBackup("Map", bytes);
         std::string b = SaveStorage::MakeBackup("Map", savetest::Encode(savetest::Layout(2)));
