@@ -324,6 +324,16 @@ const std::vector<CommandSpec>& Commands() {
              s.Queue(InputEvent::MouseButtonUp(b));
              s.Step();
          }},
+        {"resize", {{"W", Kind::Count}, {"H", Kind::Count}}, {}, "ask for a window of W x H pixels, then step a frame",
+         [](Session& s, const Args& a) {
+             engine::Screen::SetResolution(a.Count(0), a.Count(1), engine::FullScreenMode::Windowed);
+             s.Step();
+         },
+         [](const std::vector<std::string>& v) -> std::optional<std::string> {
+             for (const std::string& n : v)
+                 if (auto i = ToInt(n); !i || *i < 1 || *i > 32767) return "a size is 1 to 32767 pixels each way: " + n;
+             return std::nullopt;
+         }},
         {"scroll", {{"DY", Kind::Number}}, {}, "turn the wheel by DY notches",
          [](Session& s, const Args& a) {
              s.Queue(InputEvent::MouseWheel(a.Number(0)));

@@ -24,6 +24,17 @@ SdlWindowBackend* g_current = nullptr;
 constexpr std::chrono::nanoseconds kFramePeriod(16666667);
 // Frames of a window nobody is looking at: enough for timers, downloads and animations to go on.
 constexpr std::chrono::milliseconds kBackgroundFramePeriod(100);
+// Frame textures are made in whole steps of this many pixels each way.
+constexpr int kFrameStep = 256;
+// A frame texture more than this many times the area it needs is made anew once the window has
+// kept its size for kSettleFrames frames.
+constexpr int64_t kOversizeFactor = 2;
+constexpr int kSettleFrames = 30;
+// The software frame is memory of our own; this bounds it as a texture limit bounds the GPU's.
+constexpr int kMaxMemoryFrame = 16384;
+
+int StepUp(int n) { return (n + kFrameStep - 1) / kFrameStep * kFrameStep; }
+
 // A vsync that lets frames through faster than this does not hold the loop near 60 a second.
 constexpr double kFastestVsyncInterval = 0.012;
 
@@ -103,7 +114,11 @@ SdlWindowBackend::SdlWindowBackend(const BackendOptions& options) {
         }
         if (renderer_) {
             SDL_RendererInfo info;
-            if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+                vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+                maxTextureW_ = info.max_texture_width;
+                maxTextureH_ = info.max_texture_height;
+            }
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         } else {
             ResizeMemory();
@@ -141,6 +156,7 @@ SdlWindowBackend::~SdlWindowBackend() {
 void SdlWindowBackend::DestroyDrawing() {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
+    frameCapacityW_ = frameCapacityH_ = 0;
     if (renderer_) {
         SdlTextureCache::Forget(renderer_);
         SDL_DestroyRenderer(renderer_);
@@ -150,11 +166,27 @@ void SdlWindowBackend::DestroyDrawing() {
     memory_ = nullptr;
 }
 
+void SdlWindowBackend::DrawnSize(int& width, int& height) {
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const int maxW = memory_ || !renderer_ ? kMaxMemoryFrame : maxTextureW_;
+    const int maxH = memory_ || !renderer_ ? kMaxMemoryFrame : maxTextureH_;
+    const bool clamped = (maxW > 0 && width > maxW) || (maxH > 0 && height > maxH);
+    if (!clamped) return;
+    if (!clampLogged_) {
+        Debug::LogWarning("The window (" + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels) is larger than the largest picture the renderer draws (" + std::to_string(maxW) +
+                          " x " + std::to_string(maxH) + "); it is drawn at that size and scaled up");
+        clampLogged_ = true;
+    }
+    if (maxW > 0) width = std::min(width, maxW);
+    if (maxH > 0) height = std::min(height, maxH);
+}
+
 void SdlWindowBackend::ResizeMemory() {
     int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
-    w = w > 0 ? w : 1;
-    h = h > 0 ? h : 1;
+    DrawnSize(w, h);
     if (memory_ && memory_->w == w && memory_->h == h) return;
     DestroyDrawing();
     memory_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -176,7 +208,7 @@ void SdlWindowBackend::UpdateScreen() {
         }
         if (memory_) w = memory_->w, h = memory_->h;
     } else {
-        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        DrawnSize(w, h);
     }
     Screen::SetSize(w, h);
     const Uint32 flags = SDL_GetWindowFlags(window_);
@@ -352,21 +384,43 @@ RenderTarget SdlWindowBackend::screenTarget() {
     return t;
 }
 
+void SdlWindowBackend::PrepareFrame(int w, int h) {
+    settledFrames_ = w == frameWidth_ && h == frameHeight_ ? settledFrames_ + 1 : 0;
+    frameWidth_ = w;
+    frameHeight_ = h;
+    const int wantW = maxTextureW_ > 0 ? std::min(StepUp(w), maxTextureW_) : StepUp(w);
+    const int wantH = maxTextureH_ > 0 ? std::min(StepUp(h), maxTextureH_) : StepUp(h);
+    if (frame_) {
+        const bool fits = w <= frameCapacityW_ && h <= frameCapacityH_;
+        const bool oversized = settledFrames_ >= kSettleFrames &&
+                               int64_t{frameCapacityW_} * frameCapacityH_ > kOversizeFactor * wantW * wantH;
+        if (fits && !oversized) return;
+        // Given back before the next is made, so two never live at once.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+        frameCapacityW_ = frameCapacityH_ = 0;
+    }
+    if (!SDL_RenderTargetSupported(renderer_) || (w == failedWidth_ && h == failedHeight_)) return;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, wantW, wantH);
+    if (!frame_) {
+        // Said once a size; the frame is drawn straight into the window meanwhile.
+        Debug::LogWarning(std::string("No frame texture; screenshots read the window: ") + SDL_GetError());
+        failedWidth_ = w;
+        failedHeight_ = h;
+        return;
+    }
+    failedWidth_ = failedHeight_ = 0;
+    frameCapacityW_ = wantW;
+    frameCapacityH_ = wantH;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+}
+
 void SdlWindowBackend::BeginDraw() {
     if (!memory_) {
         int w = 0, h = 0;
-        SDL_GetWindowSizeInPixels(window_, &w, &h);
-        if (frame_ && (w != frameWidth_ || h != frameHeight_)) {
-            SDL_DestroyTexture(frame_);
-            frame_ = nullptr;
-        }
-        if (!frame_ && SDL_RenderTargetSupported(renderer_)) {
-            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-            if (!frame_) Debug::LogWarning(std::string("No frame texture; screenshots read the window: ") + SDL_GetError());
-            else SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-            frameWidth_ = w;
-            frameHeight_ = h;
-        }
+        DrawnSize(w, h);
+        PrepareFrame(w, h);
         if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -383,7 +437,8 @@ void SdlWindowBackend::Present() {
     } else {
         if (frame_) {
             SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+            const SDL_Rect drawn{0, 0, frameWidth_, frameHeight_};
+            SDL_RenderCopy(renderer_, frame_, &drawn, nullptr);
         }
         SDL_RenderPresent(renderer_);
     }
@@ -404,7 +459,8 @@ std::shared_ptr<Texture2D> SdlWindowBackend::CaptureScreen() {
     int w = frame_ ? frameWidth_ : 0, h = frame_ ? frameHeight_ : 0;
     if (!frame_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    const int ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    const SDL_Rect drawn{0, 0, w, h};
+    const int ok = SDL_RenderReadPixels(renderer_, frame_ ? &drawn : nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
     if (frame_) SDL_SetRenderTarget(renderer_, old);
     if (ok != 0 || w <= 0 || h <= 0) {
         Debug::LogError(std::string("Cannot read the frame back: ") + SDL_GetError());

@@ -24,7 +24,8 @@ public:
 // of the desktop on request. Drawing goes through SDL's GPU renderer when there is one, into a
 // frame texture that is copied to the window at Present (so the last frame can always be read
 // back); without a GPU the frame is drawn in memory (sprites on the CPU) and copied to the
-// window's surface. A focused window's frames are paced by vsync, or capped at 60 a second where
+// window's surface. A window larger than the renderer's largest texture is drawn at that size
+// and scaled up (said once in the log). A focused window's frames are paced by vsync, or capped at 60 a second where
 // vsync is missing or faster than that; a window without focus runs 10 frames a second, and a
 // minimised one draws nothing (its frames still run, 10 a second, so timers keep their time).
 //
@@ -74,6 +75,10 @@ private:
     void CreateDrawing();
     void DestroyDrawing();
     void ResizeMemory();
+    // The window's size in pixels, no larger than the largest texture the renderer makes.
+    void DrawnSize(int& width, int& height);
+    // Makes or keeps the frame texture for the drawn size (GPU only).
+    void PrepareFrame(int width, int height);
     void UpdateScreen();
     void ApplyMode(int width, int height, FullScreenMode mode);
     Vector2 ToScreen(float windowX, float windowY) const;
@@ -81,9 +86,19 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    // GPU: the frame is drawn here, then copied to the window.
+    // GPU: the frame is drawn into the top left of this texture, then copied to the window. The
+    // texture grows in steps and is kept while the frame fits, so a window dragged through many
+    // sizes does not make (and the driver keep) a texture for each; it shrinks again once the size
+    // has settled.
     SDL_Texture* frame_ = nullptr;
-    int frameWidth_ = 0, frameHeight_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;        // the drawn part
+    int frameCapacityW_ = 0, frameCapacityH_ = 0;  // the texture
+    int settledFrames_ = 0;
+    int failedWidth_ = 0, failedHeight_ = 0;       // a size no texture could be made for
+    // The renderer's largest texture (0: not known); a larger window is drawn at this size and
+    // scaled up.
+    int maxTextureW_ = 0, maxTextureH_ = 0;
+    bool clampLogged_ = false;
     // No GPU: the frame in memory, RGBA, with a software renderer on it.
     SDL_Surface* memory_ = nullptr;
     bool vsync_ = false;

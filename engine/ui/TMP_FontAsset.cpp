@@ -45,9 +45,11 @@ std::shared_ptr<TMP_FontAsset> TMP_FontAsset::CreateFontAsset(const std::string&
     return std::make_shared<TMP_FontAsset>(path);
 }
 
-FontFace& TMP_FontAsset::Face(int pixelSize) {
+std::shared_ptr<FontFace> TMP_FontAsset::SharedFace(int pixelSize) {
     pixelSize = pixelSize < 1 ? 1 : (pixelSize > 1000 ? 1000 : pixelSize);
-    auto& slot = faces_[pixelSize];
+    Kept& kept = faces_[pixelSize];
+    kept.lastUse = ++uses_;
+    auto& slot = kept.face;
     if (!slot) {
         TTF_Font* f = nullptr;
         if (EnsureTtf()) {
@@ -59,9 +61,17 @@ FontFace& TMP_FontAsset::Face(int pixelSize) {
             Debug::LogError("Cannot open the font " + path_ + " (" + TTF_GetError() +
                             "); texts are laid out but not drawn. Install fonts-dejavu-core or set MIREHOLT_FONT.");
         }
-        slot = std::make_unique<FontFace>(f, pixelSize);
+        slot = std::make_shared<FontFace>(f, pixelSize);
+        if (faces_.size() > kMaxFaces) {
+            auto oldest = faces_.begin();
+            for (auto it = faces_.begin(); it != faces_.end(); ++it)
+                if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+            std::shared_ptr<FontFace> made = slot;  // the newest is never the one that goes
+            faces_.erase(oldest);
+            return made;
+        }
     }
-    return *slot;
+    return slot;
 }
 
 } // namespace engine

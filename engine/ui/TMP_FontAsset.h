@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,7 +12,9 @@ namespace engine {
 class FontFace;
 
 // A font for texts: a font file, opened at every pixel size a text needs (each with its own
-// glyph atlas). The default is DejaVu Sans, or the file named by MIREHOLT_FONT.
+// glyph atlas). The default is DejaVu Sans, or the file named by MIREHOLT_FONT. Only the
+// kMaxFaces sizes used last are kept, so a window resized through many sizes (texts scale with
+// it) does not keep a face for each; a text holds on to the face it was laid out with.
 class TMP_FontAsset : public Object {
 public:
     // The shared default font; never null (a missing file logs an error once and lays out with
@@ -24,13 +28,23 @@ public:
     ~TMP_FontAsset() override;
 
     const std::string& path() const { return path_; }
-    // The face at this pixel size (clamped to 1 .. 1000), made on first use.
-    FontFace& Face(int pixelSize);
+    static constexpr size_t kMaxFaces = 16;
+
+    // The face at this pixel size (clamped to 1 .. 1000), made on first use. The reference holds
+    // until the next call; SharedFace keeps the face for as long as it is held.
+    FontFace& Face(int pixelSize) { return *SharedFace(pixelSize); }
+    std::shared_ptr<FontFace> SharedFace(int pixelSize);
+    size_t faceCount() const { return faces_.size(); }
 
 private:
+    struct Kept {
+        std::shared_ptr<FontFace> face;
+        uint64_t lastUse = 0;
+    };
     std::string path_;
     bool reported_ = false;
-    std::map<int, std::unique_ptr<FontFace>> faces_;
+    uint64_t uses_ = 0;
+    std::map<int, Kept> faces_;
 };
 
 } // namespace engine

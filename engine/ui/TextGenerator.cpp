@@ -159,8 +159,9 @@ TextGenerationResult TextGenerator::Generate(const std::u32string& text, const T
     } else {
         r.fontSize = s.fontSize;
     }
-    FontFace& f = FaceOf(s, px);
-    r.face = &f;
+    const auto& font = s.font ? s.font : TMP_FontAsset::defaultFontAsset();
+    r.face = font->SharedFace(px);
+    FontFace& f = *r.face;
 
     // 2. Lines.
     bool forced = false;

@@ -48,7 +48,7 @@ struct TextGenerationResult {
     };
     std::vector<Char> chars;
     std::vector<Line> lines;
-    FontFace* face = nullptr;
+    std::shared_ptr<FontFace> face;  // kept while the result lives
     float fontSize = 0.0f;       // the size used (after auto-size)
     float pixelsPerUnit = 1.0f;
     // The bounds of the visible characters (glyph ink across, the line's ascent to descent up and
