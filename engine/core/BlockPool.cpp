@@ -7,7 +7,12 @@
 namespace engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+// Off for now: a full board placed and cleared measured twice as slow with the pooled blocks as
+// with the general allocator (their reuse order scatters a new board's objects over memory), so
+// every request goes to the general allocator until the pool keeps objects together.
+#if 1
+constexpr bool kPooled = false;
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
