@@ -43,9 +43,13 @@ void CatalogEntryButton::BindStored() {
 engine::IEnumerator CatalogEntryButton::BindAsync(std::shared_ptr<CatalogItem> newItem, ItemSlotComposer* newComposer) {
     if (!Bind(std::move(newItem), newComposer)) co_return;
     std::shared_ptr<CatalogItem> kept = item;
-    co_yield kept->LoadIconRoutine([self = engine::Ref<CatalogEntryButton>(this)](const CatalogItem::SpritePtr& sprite) {
-        if (self) self->SetIcon(sprite);
-    });
+    // Routines are made into locals before they are yielded: a temporary that lives across the
+    // suspension is not safe with this compiler.
+    engine::IEnumerator load =
+        kept->LoadIconRoutine([self = engine::Ref<CatalogEntryButton>(this)](const CatalogItem::SpritePtr& sprite) {
+            if (self) self->SetIcon(sprite);
+        });
+    co_yield std::move(load);
 }
 
 } // namespace mireholt

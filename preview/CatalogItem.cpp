@@ -18,10 +18,11 @@ CatalogItem::MaterialPtr CatalogItem::GetMaterial(int k) {
 
 engine::IEnumerator CatalogItem::LoadIconRoutine(std::function<void(SpritePtr)> onLoaded) {
     if (!icon && !iconPath.empty()) {
-        co_yield AsyncAssetLoader::LoadAsync<engine::Sprite>(iconPath, [this, onLoaded](SpritePtr sprite) {
+        engine::IEnumerator load = AsyncAssetLoader::LoadAsync<engine::Sprite>(iconPath, [this, onLoaded](SpritePtr sprite) {
             icon = std::move(sprite);
             if (onLoaded) onLoaded(icon);
         });
+        co_yield std::move(load);
     } else if (onLoaded) {
         onLoaded(icon);
     }

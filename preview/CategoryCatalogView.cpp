@@ -152,10 +152,12 @@ engine::IEnumerator CategoryCatalogView::BuildCategoryRoutine(int index, int lim
         engine::GameObject* entry =
             engine::Instantiate(entryPrefab.get(), engine::Vector3(), engine::Quaternion::identity(), container.get());
         auto* button = entry->GetComponent<CatalogEntryButton>();
-        if (item->icon || item->iconPath.empty())
+        if (item->icon || item->iconPath.empty()) {
             button->BindWithCachedIcon(item, composer.get());
-        else
-            co_yield button->BindAsync(item, composer.get());
+        } else {
+            engine::IEnumerator bind = button->BindAsync(item, composer.get());
+            co_yield std::move(bind);
+        }
         if (stepDone()) co_yield nullptr;
     }
     if (container->childCount() >= count) builtCategories.insert(index);
@@ -166,7 +168,8 @@ engine::IEnumerator CategoryCatalogView::BuildCategoryRoutine(int index, int lim
 }
 
 engine::IEnumerator CategoryCatalogView::BuildOnShowRoutine(int index) {
-    co_yield BuildCategoryRoutine(index, -1, nullptr, ShowEntriesPerFrame);
+    engine::IEnumerator build = BuildCategoryRoutine(index, -1, nullptr, ShowEntriesPerFrame);
+    co_yield std::move(build);
 }
 
 engine::IEnumerator CategoryCatalogView::BuildAllRoutine() {
@@ -195,12 +198,16 @@ engine::IEnumerator CategoryCatalogView::InitRoutine(std::function<void(float)> 
     if (state->callback) state->callback(state->total == 0 ? 1.0f : 0.0f);
     co_yield nullptr;
     auto step = [state] { state->Step(); };
-    co_yield PreloadIconsRoutine(step);
+    {
+        engine::IEnumerator preload = PreloadIconsRoutine(step);
+        co_yield std::move(preload);
+    }
     for (int k = 0; k < static_cast<int>(containers.size()); ++k) {
         const int n = InitialEntryCount(k);
         if (n < 1 || builtCategories.count(k)) continue;
         if (!usesSceneContainers && containers[static_cast<size_t>(k)]->transform()->childCount() >= n) continue;
-        co_yield BuildCategoryRoutine(k, n, step, LoadingEntriesPerFrame);
+        engine::IEnumerator build = BuildCategoryRoutine(k, n, step, LoadingEntriesPerFrame);
+        co_yield std::move(build);
     }
     if (state->callback) state->callback(1.0f);
 }
@@ -218,7 +225,7 @@ engine::IEnumerator CategoryCatalogView::PreloadIconsRoutine(std::function<void(
         if (seen.insert(engine::AssetKey::Fold(item->iconPath)).second) paths.push_back(item->iconPath);
         byKey[engine::AssetKey::Fold(AsyncAssetLoader::NormalizeKey(item->iconPath))].push_back(item);
     }
-    co_yield AsyncAssetLoader::LoadBatch<engine::Sprite>(
+    engine::IEnumerator batch = AsyncAssetLoader::LoadBatch<engine::Sprite>(
         std::move(paths), IconBatchSize,
         [&byKey](const std::string& key, const CatalogItem::SpritePtr& sprite) {
             auto it = byKey.find(engine::AssetKey::Fold(key));
@@ -226,6 +233,7 @@ engine::IEnumerator CategoryCatalogView::PreloadIconsRoutine(std::function<void(
             for (const auto& item : it->second) item->icon = sprite;
         },
         perIcon);
+    co_yield std::move(batch);
 }
 
 std::vector<std::shared_ptr<CatalogItem>> CategoryCatalogView::CollectAllItems() const {

@@ -64,12 +64,18 @@ engine::IEnumerator LoadingScreen::LoadRoutine() {
     SetProgress(0);
     co_yield nullptr;
 
-    co_yield TextTableCache::LoadRoutine(std::string(CatalogueNames::TableKey), [this](float p) { SetTableProgress(p); });
+    // Each routine is a local before it is yielded: a temporary that lives across the suspension
+    // is not safe with this compiler.
+    engine::IEnumerator table =
+        TextTableCache::LoadRoutine(std::string(CatalogueNames::TableKey), [this](float p) { SetTableProgress(p); });
+    co_yield std::move(table);
     SetProgress(0.2f);
     co_yield nullptr;
 
-    co_yield LoadDatabasesRoutine([this](float p) { SetDatabaseProgress(p); });
-    co_yield InitCatalogViewsRoutine([this](float p) { SetCatalogViewProgress(p); });
+    engine::IEnumerator databases = LoadDatabasesRoutine([this](float p) { SetDatabaseProgress(p); });
+    co_yield std::move(databases);
+    engine::IEnumerator views = InitCatalogViewsRoutine([this](float p) { SetCatalogViewProgress(p); });
+    co_yield std::move(views);
     SetProgress(1.0f);
     co_yield nullptr;
 
@@ -121,7 +127,8 @@ engine::IEnumerator LoadingScreen::InitCatalogViewsRoutine(std::function<void(fl
     std::vector<engine::Ref<CategoryCatalogView>> kept(views.begin(), views.end());
     for (const engine::Ref<CategoryCatalogView>& view : kept) {
         if (!IsLiveView(view.get())) continue;
-        co_yield view->InitRoutine(sub);
+        engine::IEnumerator init = view->InitRoutine(sub);
+        co_yield std::move(init);
         ++done;
         report(static_cast<float>(done) / static_cast<float>(total));
         co_yield nullptr;

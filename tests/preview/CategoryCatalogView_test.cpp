@@ -23,15 +23,16 @@ namespace {
 
 using engine::GameObject;
 
-// Category k holds ItemsIn(k) items; items of one category share its icon path, and every
-// seventh item has none.
+// Category k holds ItemsIn(k) items; items of one category share its icon path, and of every
+// seven one has no icon and one an icon that does not exist.
 int ItemsIn(int k) { return k == 0 ? 70 : k == 20 ? 60 : 10 + k; }
 
 std::string FixtureTable() {
     std::string text;
     for (int k = 0; k < 24; ++k)
         for (int i = 0; i < ItemsIn(k); ++i) {
-            const std::string icon = i % 7 == 6 ? "" : "Icons/Category" + std::to_string(k);
+            const std::string icon =
+                i % 7 == 6 ? "" : i % 7 == 5 ? "Icons/Missing" : "Icons/Category" + std::to_string(k);
             text += TableRow(Key(k), "item_" + std::to_string(k) + "_" + std::to_string(i), icon).Line() + "\n";
         }
     return text;
@@ -114,6 +115,11 @@ TEST_F(CatalogViewTest, LoadingBuildsTheFirstCategoryAndLoadsEachIconOnce) {
     EXPECT_TRUE(first[0]->icon);
     EXPECT_EQ(first[0]->icon, first[1]->icon);
     EXPECT_FALSE(first[6]->icon);
+    EXPECT_FALSE(first[5]->icon);
+    // An entry whose icon is missing is bound all the same, with an empty image.
+    auto* missing = view_->containers[0]->transform()->GetChild(5)->gameObject()->GetComponent<CatalogEntryButton>();
+    EXPECT_EQ(missing->gameObject()->name(), "item_0_5");
+    EXPECT_FALSE(missing->iconImage->sprite());
     // Icons (24 paths, plus the items without one) and 70 entries, ending at 1 and never past it.
     ASSERT_FALSE(progress_.empty());
     EXPECT_EQ(progress_.front(), 0.0f);
