@@ -16,6 +16,7 @@
 #include "editor/UndoManager.h"
 #include "editor/ZoomScaledOverlay.h"
 #include "editor_ui/EditorHud.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/LayerMask.h"
@@ -186,7 +187,9 @@ EditorWorldRefs BuildEditorWorld() {
     refs.background->SetSprite(EditorArt::Board());
     refs.background->SetSortingOrder(Layout::BackgroundSortingOrder);
 
-    // The background pages: cool hills, or warm ones; the page is kept with the layout.
+    // The background pages: a slate board over cool hills, or a mauve one over warm hills; the
+    // page is kept with the layout. Each page's board is the content's picture that the picture
+    // importer compares boards with, so that it can tell the page of a board picture.
     refs.backgroundTabs = GameObject::New("BackgroundTabs")->AddComponent<TabGroup>();
     const struct {
         Color32 ridge, body;
@@ -199,6 +202,14 @@ EditorWorldRefs BuildEditorWorld() {
         hillsRenderer->SetSprite(EditorArt::Hills(pageColours[i].ridge, pageColours[i].body));
         hillsRenderer->SetSortingOrder(Layout::HillsSortingOrder);
         hills->AddComponent<ParallaxLayer>()->Factor = 0.5f;
+        if (const auto board = engine::Resources::Load<engine::Texture2D>(std::string(Layout::PageBoardTexturePrefix) + n)) {
+            GameObject* tabBackground = Child("TabBackground" + n, page->transform(), {Layout::BoardCenter, Layout::PageBoardY, 0});
+            auto* boardRenderer = tabBackground->AddComponent<engine::SpriteRenderer>();
+            boardRenderer->SetSprite(engine::Sprite::Create(
+                board, engine::Rect(0, 0, static_cast<float>(board->width()), static_cast<float>(board->height())),
+                {0.5f, 0.5f}, 1.0f));
+            boardRenderer->SetSortingOrder(Layout::PageBoardSortingOrder);
+        }
         refs.backgroundTabs->Pages.push_back(page->transform());
         page->SetActive(i == 0);
     }

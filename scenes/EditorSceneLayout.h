@@ -38,6 +38,11 @@ public:
     // Drawn below every piece (pieces use 1 to 7, attachments 5, the preview 20).
     static constexpr int HillsSortingOrder = -200;
     static constexpr int BackgroundSortingOrder = -100;
+    // Each background page's own board over the shared one: the 80 × 57 cells above the ground
+    // strip, one texel a cell, from the texture of this prefix and the page's number.
+    static constexpr int PageBoardSortingOrder = -99;
+    static constexpr float PageBoardY = 2.0f;
+    static constexpr std::string_view PageBoardTexturePrefix = "Textures/ImportReference/Background";
     static constexpr int GroundSortingOrder = 0;
     // The view's edge frame, above the pieces.
     static constexpr int EdgeSortingOrder = 30;

@@ -249,6 +249,7 @@ bool ContentBuilder::WriteSheet(const Sheet& sheet) {
     for (int i = 0; i < count; ++i) {
         const SpriteSpec& s = sheet.sprites[static_cast<size_t>(i)];
         SpritePainter::Cell pixels = SpritePainter::Paint(s.shape, s.fill, s.outline, s.accent, s.frame, s.frameCount);
+        references_.AddSprite(s.key, pixels);
         int col = i % SheetColumns, row = i / SheetColumns;
         for (int y = 0; y < cell; ++y)
             for (int x = 0; x < cell; ++x)
@@ -301,6 +302,10 @@ bool ContentBuilder::Write() {
         }
     }
     std::string error;
+    if (!references_.Write(outDir_, error)) {
+        Problem("ImportReference", error);
+        return false;
+    }
     if (!engine::AtomicFile::Write(outDir_ + "/" + std::string(engine::ContentIndex::FileName), index_.ToJson(),
                                    &error)) {
         Problem(std::string(engine::ContentIndex::FileName), "cannot be written: " + error);
@@ -309,7 +314,13 @@ bool ContentBuilder::Write() {
     return true;
 }
 
+void ContentBuilder::AddImportReferences() {
+    for (engine::ContentEntry& e : ImportReferenceWriter::BackgroundEntries())
+        if (ClaimKey(e.key, "import references")) index_.entries.push_back(std::move(e));
+}
+
 bool ContentBuilder::Run() {
+    references_ = {};
     problems_.clear();
     claimed_.clear();
     sheets_.clear();
@@ -325,6 +336,7 @@ bool ContentBuilder::Run() {
     ReadFileList("texts.list", "text", "text", false);
     ReadFileList("tables.list", "tables", "tables", true);
     ReadMaterialList("materials.list");
+    AddImportReferences();
     if (!problems_.empty()) return false;
     return Write();
 }

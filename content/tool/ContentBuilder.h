@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tool/ImportReferenceWriter.h"
 #include "content/tool/SpritePainter.h"
 #include "engine/assets/ContentIndex.h"
 #include "engine/io/EncryptedTextCodec.h"
@@ -19,6 +20,7 @@ std::optional<engine::Color32> ParseColour(std::string_view text);
 //   texts.list               text assets copied from text/ as they are
 //   tables.list              text tables from tables/, sealed into tables/<name>.bytes
 //   materials.list           flat-colour materials, held in the index itself
+//   (drawn)                  the picture importer's reference pictures (ImportReferenceWriter)
 // and, written last, the content index (index.json) of every key. Nothing is written when a list
 // has a problem (a bad line, a missing file, a key that is not ASCII or collides with another
 // ignoring ASCII case); problems() then says what and where.
@@ -66,6 +68,7 @@ private:
     void Problem(const std::string& where, const std::string& message);
     bool Write();
     bool WriteSheet(const Sheet& sheet);
+    void AddImportReferences();
 
     std::string sourceDir_;
     std::string outDir_;
@@ -75,6 +78,7 @@ private:
     std::vector<Sheet> sheets_;
     std::vector<CopiedFile> files_;
     engine::ContentIndex index_;
+    ImportReferenceWriter references_;
 };
 
 } // namespace mireholt::content

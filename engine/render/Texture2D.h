@@ -79,6 +79,7 @@ public:
 
 private:
     friend class ImageConversion;
+    friend class PngRowDecoder;
     static bool ValidSize(int width, int height);
     // Takes over a decoded picture already laid out in `format()`.
     void Adopt(int width, int height, std::vector<uint8_t>&& data);

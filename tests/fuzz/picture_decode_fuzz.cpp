@@ -1,5 +1,6 @@
 // libFuzzer target for picture bytes as slot files carry them: the header reader, the decoder into
-// pixels, the decoder into textures of each format, and the custom-item guard. They must refuse,
+// pixels, the decoder into textures of each format, the custom-item guard, the band-by-band PNG
+// decoder and the picture import's decode. They must refuse,
 // never crash, and agree with one another about what a file holds. PNG inputs are tried once more
 // with their chunk checksums made right, so that mutated picture data gets past libpng's CRC check.
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/render/ImageConversion.h"
+#include "engine/render/PngRowDecoder.h"
 #include "engine/render/Texture2D.h"
+#include "saves/PictureDecode.h"
 
 using namespace mireholt;
 using engine::Color32;
@@ -121,6 +124,28 @@ void Exercise(std::span<const uint8_t> bytes) {
         Check(loaded ? texture->format() == format && SamePixels(*texture, picture)
                      : Untouched(*texture, format) && !error.empty());
     }
+
+    // Band by band: only what the header reader accepts, at its size, within the limits.
+    engine::PngRowDecoder rows;
+    error.clear();
+    if (rows.Begin(bytes, limits, error)) {
+        Check(known && info.type == engine::ImageFileType::Png && rows.width() == info.width && rows.height() == info.height);
+        while (!rows.done() && rows.DecodeRows(7, error)) {
+        }
+        auto texture = engine::Texture2D::Create(2, 2, TextureFormat::RGBA32);
+        Check(rows.TakeInto(*texture) == rows.done());
+        if (rows.done()) Check(texture->width() == info.width && texture->height() == info.height);
+    } else {
+        Check(!error.empty());
+    }
+
+    // The import's decode ends in a few steps with a 2560 x 1920 picture or a refusal.
+    mireholt::PictureDecode decode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    int steps = 0;
+    while (!decode.Step()) Check(++steps < 16);
+    Check(decode.texture ? !decode.failure && decode.texture->width() == 2560 && decode.texture->height() == 1920 &&
+                               known && info.width == 2560 && info.height == 1920
+                         : decode.failure && !decode.failure->Message.empty());
 
     // The guard: a sprite exactly when the picture decodes and is no more than the side limit.
     CustomSpriteCache::Clear();

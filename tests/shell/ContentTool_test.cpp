@@ -12,6 +12,7 @@
 
 #include "engine/assets/ContentIndex.h"
 #include "engine/math/Color32.h"
+#include "engine/render/ImageConversion.h"
 
 namespace mireholt {
 namespace {
@@ -116,8 +117,29 @@ TEST_F(ContentToolTest, AGoodSourceBuildsTheSameBytesEveryTime) {
     ASSERT_TRUE(engine::ContentIndex::FromJson(Read("one/index.json"), index, problems));
     std::vector<std::string> keys;
     for (const auto& e : index.entries) keys.push_back(e.key);
+    // The picture importer's background boards come with every content folder.
     EXPECT_EQ(keys, (std::vector<std::string>{"Textures/A", "Sprites/A", "Sequences/S 0", "Sequences/S 1",
-                                              "Sequences/S 2", "Tables/T"}));
+                                              "Sequences/S 2", "Tables/T", "Textures/ImportReference/Background1",
+                                              "Textures/ImportReference/Background2"}));
+}
+
+TEST_F(ContentToolTest, ItemSpritesOfTheImportersFoldersAreAlsoWrittenAsTileFiles) {
+    Source("sprites/a.sprites",
+           "Sprites/Tiles/Front/Stone block #808080\n\"Sprites/Tiles/Detail/Gold Leaf\" disc #E0C040\n"
+           "Sprites/Tiles/Back/Wall block #404040\nSprites/Uncovered/Stone_Top checker #60A040\n");
+    ASSERT_EQ(Run(), 0) << output_;
+    const fs::path tiles = dir_ / "out" / "ImportReference" / "Sprites";
+    EXPECT_TRUE(fs::exists(tiles / "Tiles" / "Front" / "Stone.png"));
+    EXPECT_TRUE(fs::exists(tiles / "Tiles" / "Detail" / "Gold Leaf.png"));
+    EXPECT_TRUE(fs::exists(tiles / "Uncovered" / "Stone_Top.png"));
+    EXPECT_FALSE(fs::exists(tiles / "Tiles" / "Back")) << "not a folder the importer reads";
+    engine::DecodedImage picture;
+    std::string error;
+    const std::string png = Read("out/ImportReference/Sprites/Tiles/Front/Stone.png");
+    ASSERT_TRUE(engine::ImageConversion::DecodeImage(std::vector<uint8_t>(png.begin(), png.end()), {}, picture, error));
+    EXPECT_EQ(picture.width, 32);
+    EXPECT_EQ(picture.height, 32);
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "ImportReference" / "Backgrounds" / "Background2.png"));
 }
 
 TEST_F(ContentToolTest, ARebuildDropsFilesOfContentThatWasRemoved) {
