@@ -96,7 +96,7 @@ TEST_F(ContentToolTest, MaterialsGoIntoTheIndexWithTheirColour) {
     engine::ContentIndex index;
     std::vector<std::string> problems;
     ASSERT_TRUE(engine::ContentIndex::FromJson(Read("out/index.json"), index, problems));
-    ASSERT_EQ(index.entries.size(), 2u);
+    ASSERT_EQ(index.entries.size(), 4u) << "the two materials and the importer's two background boards";
     EXPECT_EQ(index.entries[0].kind, engine::AssetKind::Material);
     EXPECT_EQ(engine::Color32(index.entries[0].color), engine::Color32(0x8A, 0x94, 0x9E, 0xFF));
     EXPECT_EQ(engine::Color32(index.entries[1].color).a, 0x80);
