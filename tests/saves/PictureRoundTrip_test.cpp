@@ -21,6 +21,7 @@
 #include "scenes/EditorSceneLayout.h"
 #include "scenes/Scenes.h"
 #include "shell/AssetCache.h"
+#include "shell/SceneHandoff.h"
 
 namespace mireholt {
 namespace {
@@ -39,11 +40,13 @@ protected:
         engine::Resources::LoadIndex(std::string(MIREHOLT_BINARY_DIR) + "/content");
         MakePlayer(1280, 720);
         RegisterScenes();
+        SceneHandoff::SetPendingSave("round trip");
         engine::SceneManager::LoadScene(1);
         Frame(3);
         parent_ = engine::GameObject::Find(EditorNames::PlacementControllerObjectName)->transform();
     }
     void TearDown() override {
+        SceneHandoff::ClearPendingSave();
         IMI::ResetTileLibrary();
         GridPiece::Reset();
         AssetCache::Reset();
