@@ -255,7 +255,7 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
     fitter->Feed = panel;
 
     RectTransform* extra = W::TopLeft(Name(MenuObjectNames::HomeExtra), page, L::LeftX, 292, L::TipSize.x, L::TipSize.y);
-    fitter->Tip = W::Label(extra, "Tip: the editor's keys can be changed from its pause menu.", 12, W::DimText,
+    fitter->Tip = W::Label(extra, "Tip: in the editor, Ctrl+wheel zooms and the wheel pans.", 12, W::DimText,
                            TextAlignmentOptions::Left);
 
     BuildHomeFoot(tabs, page, *fitter);
