@@ -32,6 +32,18 @@ void SaveDataUpgrader::Normalize(SaveData& document) {
     FixHalfScale(document);
 }
 
+namespace {
+thread_local std::string currentSlot;
+}
+
+SaveDataUpgrader::SlotScope::SlotScope(std::string slot) : previous_(std::move(currentSlot)) {
+    currentSlot = std::move(slot);
+}
+
+SaveDataUpgrader::SlotScope::~SlotScope() { currentSlot = std::move(previous_); }
+
+const std::string& SaveDataUpgrader::SlotScope::Current() { return currentSlot; }
+
 bool SaveDataUpgrader::IsOnBoard(float x, float y) {
     return BoardGeometry::ContainsPosition(x, y, 0.001f);
 }
@@ -54,7 +66,9 @@ void SaveDataUpgrader::FixHalfScale(SaveData& document) {
         p->X *= 0.5f;
         p->Y *= 0.5f;
     }
-    engine::Debug::LogWarning("Save document: the layout was stored at twice its scale and has been halved (" +
+    const std::string& slot = SlotScope::Current();
+    engine::Debug::LogWarning("Save document" + (slot.empty() ? std::string() : " of slot '" + slot + "'") +
+                              ": the layout was stored at twice its scale and has been halved (" +
                               std::to_string(records) + " pieces)");
 }
 

@@ -268,6 +268,7 @@ bool SlotLoader::TryLoad(const std::string& name, std::shared_ptr<SaveData>& doc
     document.reset();
     moved = false;
     if (!SaveFileNames::IsValid(name)) return Refuse(why, SaveFileError::Kind::InvalidName, "");
+    const SaveDataUpgrader::SlotScope scope(name);
     return TryLoadCore(name, document, moved, why);
 }
 

@@ -205,6 +205,18 @@ TEST_F(SaveStorageLoad, AnEmptyCurrentFileLosesToAnOlderDocumentWithPieces) {
     EXPECT_EQ(FilePieces(SlotFile("Map")), 2);
 }
 
+TEST_F(SaveStorageLoad, AHalvedLayoutIsLoggedWithItsSlotsName) {
+    savetest::WriteFile(XmlFile("Big Map"), savetest::LegacyXml(savetest::LegacyObject("tree", 70, 50, 0) +
+                                                                 savetest::LegacyObject("rock", 2, 2, 0)));
+    engine::LogCapture log;
+    std::shared_ptr<SaveData> d;
+    bool moved = false;
+    ASSERT_TRUE(SaveStorage::TryLoad("Big Map", d, moved));
+    EXPECT_EQ((*d->PlacedObjects)[0]->X, 35.0f);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "slot 'Big Map'"), 1);
+    EXPECT_TRUE(mireholt::SaveDataUpgrader::SlotScope::Current().empty()) << "the scope ends with the load";
+}
+
 TEST_F(SaveStorageLoad, ACurrentFileWithPiecesBeatsAnyOlderDocument) {
     WriteSlot("Map", 1);
     std::string many;
