@@ -11,8 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/CommandLine.h"
-#include "app/Program.h"
+#include "editor/ScriptRunDir.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/render/ImageConversion.h"
 #include "engine/render/Texture2D.h"
@@ -32,26 +31,9 @@ struct ScreenRect {
 
 class EditorPaintScriptTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("h-ed2-paint-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const fs::path before = fs::current_path();
-        fs::current_path(dir_);
-        std::string error;
-        auto cmd = CommandLine::Parse({"--headless", "--size", "1280x720", "--data-dir", (dir_ / "data").string(), "--script",
-                                       std::string(MIREHOLT_TEST_DATA) + "/e2e/editor_paint.script"},
-                                      error);
-        exitCode_ = cmd ? RunProgram(*cmd) : -1;
-        fs::current_path(before);
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
-
-    static json Dump(const std::string& name) {
-        std::ifstream in(dir_ / (name + ".json"));
-        EXPECT_TRUE(in) << name << ".json was not written";
-        return in ? json::parse(in) : json();
-    }
+    static void SetUpTestSuite() { run_.Run("paint", "editor_paint.script"); }
+    static void TearDownTestSuite() { run_.Remove(); }
+    static json Dump(const std::string& name) { return run_.Dump(name); }
     static const json* Root(const json& dump, const std::string& name) {
         for (const json& scene : dump["scenes"])
             for (const json& root : scene["roots"])
@@ -89,17 +71,16 @@ protected:
     static engine::Color32 Pixel(const std::string& shot, int x, int y) {
         std::vector<uint8_t> bytes;
         std::string error;
-        EXPECT_TRUE(engine::AtomicFile::ReadAll((dir_ / shot).string(), bytes, 1 << 24, &error)) << error;
+        EXPECT_TRUE(engine::AtomicFile::ReadAll((run_.dir / shot).string(), bytes, 1 << 24, &error)) << error;
         auto tex = engine::Texture2D::Create(1, 1);
         EXPECT_TRUE(engine::ImageConversion::LoadImage(*tex, bytes));
         return tex->GetPixel32(x, tex->height() - 1 - y);
     }
 
-    static inline fs::path dir_;
-    static inline int exitCode_ = -1;
+    static inline testsupport::ScriptRunDir run_;
 };
 
-TEST_F(EditorPaintScriptTest, TheScriptRunsToItsEnd) { EXPECT_EQ(exitCode_, 0); }
+TEST_F(EditorPaintScriptTest, TheScriptRunsToItsEnd) { EXPECT_EQ(run_.exitCode, 0); }
 
 TEST_F(EditorPaintScriptTest, ADragAcrossFiveCellsIsFivePiecesThatOneUndoTakesBackAndRedoReturns) {
     EXPECT_TRUE(Pieces("start").empty());

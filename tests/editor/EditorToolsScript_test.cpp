@@ -12,8 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/CommandLine.h"
-#include "app/Program.h"
+#include "editor/ScriptRunDir.h"
 #include "editor/ShapeGeometry.h"
 
 namespace mireholt {
@@ -26,26 +25,9 @@ using CellSet = std::multiset<Cell>;
 
 class EditorToolsScriptTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("h-ed2-tools-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const fs::path before = fs::current_path();
-        fs::current_path(dir_);
-        std::string error;
-        auto cmd = CommandLine::Parse({"--headless", "--size", "1280x720", "--data-dir", (dir_ / "data").string(), "--script",
-                                       std::string(MIREHOLT_TEST_DATA) + "/e2e/editor_tools.script"},
-                                      error);
-        exitCode_ = cmd ? RunProgram(*cmd) : -1;
-        fs::current_path(before);
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
-
-    static json Dump(const std::string& name) {
-        std::ifstream in(dir_ / (name + ".json"));
-        EXPECT_TRUE(in) << name << ".json was not written";
-        return in ? json::parse(in) : json();
-    }
+    static void SetUpTestSuite() { run_.Run("tools", "editor_tools.script"); }
+    static void TearDownTestSuite() { run_.Remove(); }
+    static json Dump(const std::string& name) { return run_.Dump(name); }
     // The placed pieces (children of the place tool's object), as cells of the first view.
     static CellSet Pieces(const std::string& dumpName, bool* anyShown = nullptr, bool* anyHidden = nullptr) {
         const json dump = Dump(dumpName);
@@ -80,11 +62,10 @@ protected:
         return a;
     }
 
-    static inline fs::path dir_;
-    static inline int exitCode_ = -1;
+    static inline testsupport::ScriptRunDir run_;
 };
 
-TEST_F(EditorToolsScriptTest, TheScriptRunsToItsEnd) { EXPECT_EQ(exitCode_, 0); }
+TEST_F(EditorToolsScriptTest, TheScriptRunsToItsEnd) { EXPECT_EQ(run_.exitCode, 0); }
 
 TEST_F(EditorToolsScriptTest, CopyPasteUndoAndATurnedPasteLandWhereThePreviewWas) {
     const CellSet block = Block(-12, 2, -10, 3);

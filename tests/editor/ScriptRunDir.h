@@ -1,0 +1,48 @@
+#pragma once
+// A whole-program script run once for a test suite, in a folder of its own: the dumps and shots
+// it writes are read from there, and the folder goes with the suite.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/Program.h"
+
+namespace mireholt::testsupport {
+
+struct ScriptRunDir {
+    std::filesystem::path dir;
+    int exitCode = -1;
+
+    // Runs tests/e2e/<script> headless at 1280 × 720 with its working folder and data under a
+    // fresh folder named after `tag` and this process.
+    void Run(const std::string& tag, const std::string& script) {
+        namespace fs = std::filesystem;
+        dir = fs::temp_directory_path() / ("h-ed2-" + tag + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path before = fs::current_path();
+        fs::current_path(dir);
+        std::string error;
+        auto cmd = CommandLine::Parse({"--headless", "--size", "1280x720", "--data-dir", (dir / "data").string(), "--script",
+                                       std::string(MIREHOLT_TEST_DATA) + "/e2e/" + script},
+                                      error);
+        exitCode = cmd ? RunProgram(*cmd) : -1;
+        fs::current_path(before);
+    }
+    void Remove() { std::filesystem::remove_all(dir); }
+
+    // A dump the script wrote, as JSON; null (and a failure) when it is missing.
+    nlohmann::json Dump(const std::string& name) const {
+        std::ifstream in(dir / (name + ".json"));
+        EXPECT_TRUE(in) << name << ".json was not written";
+        return in ? nlohmann::json::parse(in) : nlohmann::json();
+    }
+};
+
+} // namespace mireholt::testsupport
