@@ -2,6 +2,9 @@
 // the menu when the menu handed nothing over.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
@@ -78,17 +81,22 @@ TEST_F(LoadingScreenTest, PhaseProgressIsClampedBeforeItIsMapped) {
     Step(30);
     auto* slider = loading_->progressBar.get();
     ASSERT_TRUE(slider);
-    const std::pair<void (LoadingScreen::*)(float), std::array<float, 3>> phases[] = {
-        {&LoadingScreen::SetTableProgress, {0, 0.1f, 0.2f}},
-        {&LoadingScreen::SetDatabaseProgress, {0.2f, 0.2f + LoadingScreen::DatabaseSpan * 0.5f, 0.35f}},
-        {&LoadingScreen::SetCatalogViewProgress, {0.35f, 0.35f + 0.63f * 0.5f, 0.98f}}};
-    for (const auto& [set, shown] : phases) {
-        (loading_->*set)(-2);
-        EXPECT_FLOAT_EQ(slider->value(), shown[0]);
-        (loading_->*set)(0.5f);
-        EXPECT_FLOAT_EQ(slider->value(), shown[1]);
-        (loading_->*set)(7);
-        EXPECT_FLOAT_EQ(slider->value(), shown[2]);
+    LoadingScreen* loading = loading_;
+    struct Phase {
+        std::function<void(float)> set;
+        float low, middle, high;
+    };
+    const std::vector<Phase> phases = {
+        {[loading](float p) { loading->SetTableProgress(p); }, 0, 0.1f, 0.2f},
+        {[loading](float p) { loading->SetDatabaseProgress(p); }, 0.2f, 0.2f + LoadingScreen::DatabaseSpan * 0.5f, 0.35f},
+        {[loading](float p) { loading->SetCatalogViewProgress(p); }, 0.35f, 0.35f + 0.63f * 0.5f, 0.98f}};
+    for (const Phase& phase : phases) {
+        phase.set(-2);
+        EXPECT_FLOAT_EQ(slider->value(), phase.low);
+        phase.set(0.5f);
+        EXPECT_FLOAT_EQ(slider->value(), phase.middle);
+        phase.set(7);
+        EXPECT_FLOAT_EQ(slider->value(), phase.high);
     }
 }
 
