@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -19,6 +20,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/platform/CommonFileDialogs.h"
+#include "engine/platform/ScriptedFileDialogBackend.h"
 #include "saves/WorldSaveController.h"
 #include "shell/SceneHandoff.h"
 
@@ -191,9 +194,17 @@ engine::Vector2 ToScreen(float x, float y) {
     return {x, static_cast<float>(engine::Screen::height()) - 1.0f - y};
 }
 
+// While a script runs, file dialogs are answered by its `dialog` lines, never by a window that
+// would wait for a person.
 class Session {
 public:
-    explicit Session(engine::Player& p) : player_(p), capture_(false) {}
+    explicit Session(engine::Player& p)
+        : player_(p), capture_(false), previousDialogs_(engine::CommonFileDialogs::installedBackend()) {
+        engine::CommonFileDialogs::SetBackend(dialogs_);
+    }
+    ~Session() { engine::CommonFileDialogs::SetBackend(previousDialogs_); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     engine::Player& player() { return player_; }
     bool finished() const { return player_.finished(); }
@@ -206,8 +217,19 @@ public:
             for (size_t k = before; k < e.size(); ++k)
                 if (e[k].type == engine::LogType::Exception)
                     throw ScriptFailure{"an exception reached the frame loop: " + e[k].message};
+            CheckDialogsAnswered();
         }
     }
+
+    void QueueDialogAnswer(const std::string& answer, const std::string& value) {
+        if (answer == "choose") dialogs_->Choose(std::filesystem::absolute(value).string());
+        else if (answer == "cancel") dialogs_->Cancel();
+        else dialogs_->Fail(value);
+        ++dialogAnswers_;
+    }
+
+    // Answers queued by `dialog` lines that no dialog asked for by the end of the script.
+    size_t unusedDialogAnswers() const { return dialogs_->pending(); }
 
     void Queue(InputEvent e) { InputSystem::QueueEvent(std::move(e)); }
 
@@ -252,8 +274,20 @@ public:
 private:
     static constexpr int kOpenSlotFrames = 3600;
 
+    // A dialog that found no answer queued was refused by the backend; the script that let it
+    // open has a line missing.
+    void CheckDialogsAnswered() {
+        const auto& asked = dialogs_->requests();
+        size_t answered = dialogAnswers_ - dialogs_->pending();
+        if (asked.size() <= answered) return;
+        throw ScriptFailure{"a file dialog (\"" + asked.back().title + "\") opened with no dialog answer queued for it"};
+    }
+
     engine::Player& player_;
     engine::LogCapture capture_;
+    std::shared_ptr<engine::ScriptedFileDialogBackend> dialogs_ = std::make_shared<engine::ScriptedFileDialogBackend>();
+    std::shared_ptr<engine::FileDialogBackend> previousDialogs_;
+    size_t dialogAnswers_ = 0;
 };
 
 struct CommandSpec {
@@ -264,6 +298,8 @@ struct CommandSpec {
     void (*run)(Session&, const Args&);
     // Checks that need more than one argument; returns why the line is refused.
     std::optional<std::string> (*check)(const std::vector<std::string>&) = nullptr;
+    // The synopsis for help and messages, when the argument list does not say it well.
+    const char* usage = nullptr;
 };
 
 constexpr ArgSpec kX{"X", Kind::Number}, kY{"Y", Kind::Number}, kButton{"BUTTON", Kind::Button},
@@ -388,6 +424,24 @@ const std::vector<CommandSpec>& Commands() {
         {"open-slot", {{"NAME", Kind::Text}}, {},
          "hand the save slot NAME to the editor, load it and wait until its layout is open or the load gave up",
          [](Session& s, const Args& a) { s.OpenSlot(a.Str(0)); }},
+        {"dialog", {{"choose|cancel|fail", Kind::Word}}, {{"PATH|TEXT", Kind::Text}},
+         "answer the next file dialog: choose the file PATH, cancel it, or make it fail with TEXT",
+         [](Session& s, const Args& a) { s.QueueDialogAnswer(a.Str(0), a.Has(1) ? a.Str(1) : std::string()); },
+         [](const std::vector<std::string>& v) -> std::optional<std::string> {
+             const std::string& answer = v[0];
+             bool hasValue = v.size() > 1 && !v[1].empty();
+             if (answer == "choose") {
+                 if (!hasValue) return std::string("dialog choose needs the PATH to choose");
+             } else if (answer == "cancel") {
+                 if (v.size() > 1) return std::string("dialog cancel takes nothing after it");
+             } else if (answer == "fail") {
+                 if (!hasValue) return std::string("dialog fail needs the TEXT of its error");
+             } else {
+                 return "a dialog answer is choose, cancel or fail, not " + answer;
+             }
+             return std::nullopt;
+         },
+         "dialog choose PATH | cancel | fail TEXT"},
         {"quit", {}, {}, "quit the program",
          [](Session& s, const Args&) {
              engine::Application::Quit(0);
@@ -404,6 +458,7 @@ const CommandSpec* FindCommand(std::string_view name) {
 }
 
 std::string Synopsis(const CommandSpec& c) {
+    if (c.usage) return c.usage;
     std::string s = c.name;
     for (const ArgSpec& a : c.required) s += std::string(" ") + a.label;
     for (const ArgSpec& a : c.optional) s += std::string(" [") + a.label + "]";
@@ -420,7 +475,7 @@ std::optional<std::string> ReadArguments(const CommandSpec& spec, std::string_vi
         while (at < line.size() && IsSpace(line[at])) ++at;
         if (at >= line.size()) {
             if (i < spec.required.size()) return std::string("missing ") + a.label + usage();
-            return std::nullopt;
+            break;
         }
         std::string value;
         if (line[at] == '"') {
@@ -506,16 +561,18 @@ std::string ScriptRunner::CommandHelp() {
     for (size_t i = 0; i < synopses.size(); ++i)
         out += "  " + synopses[i] + std::string(width - synopses[i].size() + 2, ' ') + Commands()[i].help + "\n";
     out += "\nX and Y are window pixels from the top left; BUTTON is left (the default), right or middle;\n"
-           "KEY is a key code name (LeftControl, Z, Escape); TEXT is the rest of the line or a quoted\n"
-           "string; NAME is an object's name, quoted when it holds spaces, or a path A/B naming a B\n"
-           "somewhere below an A.\n";
+           "KEY is a key code name (LeftControl, Z, Escape); TEXT and PATH are the rest of the line or a\n"
+           "quoted string; NAME is an object's name, quoted when it holds spaces, or a path A/B naming a B\n"
+           "somewhere below an A. File dialogs never open a window while a script runs: each takes the\n"
+           "next dialog answer, in order; a dialog with none queued, or an answer no dialog took, fails\n"
+           "the script.\n";
     return out;
 }
 
 int ScriptRunner::Run(engine::Player& player) {
     Session session(player);
     for (const Command& c : commands_) {
-        if (session.finished()) return kExitNormal;
+        if (session.finished()) break;
         try {
             FindCommand(c.name)->run(session, Args(c.args));
         } catch (const ScriptFailure& f) {
@@ -525,6 +582,11 @@ int ScriptRunner::Run(engine::Player& player) {
             std::cerr << label_ << ":" << c.line << ": " << c.text << ": " << e.what() << "\n";
             return kExitFailed;
         }
+    }
+    if (size_t unused = session.unusedDialogAnswers()) {
+        std::cerr << label_ << ": " << unused << (unused == 1 ? " dialog answer was" : " dialog answers were")
+                  << " never asked for by a file dialog\n";
+        return kExitFailed;
     }
     return kExitNormal;
 }

@@ -96,6 +96,8 @@ FileDialogBackend& CommonFileDialogs::backend() {
     return helper;
 }
 
+std::shared_ptr<FileDialogBackend> CommonFileDialogs::installedBackend() { return Installed(); }
+
 void CommonFileDialogs::SetBackend(std::shared_ptr<FileDialogBackend> backend) { Installed() = std::move(backend); }
 
 } // namespace engine

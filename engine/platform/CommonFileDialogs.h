@@ -26,6 +26,8 @@ public:
     static size_t CharacterCount(const std::string& utf8);
 
     static FileDialogBackend& backend();
+    // The backend SetBackend installed, or null while the helper-program dialogs are in use.
+    static std::shared_ptr<FileDialogBackend> installedBackend();
     // Null brings back the helper-program dialogs.
     static void SetBackend(std::shared_ptr<FileDialogBackend> backend);
 

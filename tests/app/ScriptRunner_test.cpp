@@ -1,8 +1,12 @@
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "app/ExitCodes.h"
 #include "app/ScriptRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/platform/CommonFileDialogs.h"
 #include "engine/ui/TMP_Text.h"
 #include "engine/ui/UiFixture.h"
 
@@ -36,6 +40,12 @@ TEST(ScriptRunnerLoad, RefusesBadLinesWithTheLineAndTheReason) {
         {"expect-text Foo \"a\" b\n", "text after the closing quote"},
         {"expect-text Foo\n", "missing TEXT"},
         {"drag 1 2 3 4 left 5 6\n", "too many arguments"},
+        {"dialog\n", "missing choose|cancel|fail (dialog choose PATH | cancel | fail TEXT)"},
+        {"dialog choose\n", "dialog choose needs the PATH"},
+        {"dialog choose \"\"\n", "dialog choose needs the PATH"},
+        {"dialog cancel now\n", "dialog cancel takes nothing after it"},
+        {"dialog fail\n", "dialog fail needs the TEXT"},
+        {"dialog pick a.png\n", "a dialog answer is choose, cancel or fail, not pick"},
     };
     for (const Case& c : cases) EXPECT_NE(Refusal(c.source).find(c.error), std::string::npos) << c.source << Refusal(c.source);
 }
@@ -110,6 +120,44 @@ TEST_F(ScriptRunnerObjects, FindsObjectsByQuotedNameAndByPath) {
               kExitNormal);
     EXPECT_EQ(Run("expect-text Row/TierPanel/Field tier\n"), kExitFailed);
     EXPECT_EQ(Run("expect-text TierPanel/Field value\n"), kExitFailed);
+}
+
+// Opens one file dialog a frame while it has some to open, and keeps what each gave.
+class DialogOpener : public engine::MonoBehaviour {
+public:
+    int toOpen = 0;
+    std::vector<engine::FileDialogResult> results;
+    void Update() override {
+        if (toOpen <= 0) return;
+        --toOpen;
+        engine::OpenFileName record;
+        record.lpstrTitle = "Pick";
+        record.nMaxFile = 1024;
+        results.push_back(engine::CommonFileDialogs::GetOpenFileName(record));
+    }
+};
+
+// Dialogs take the script's answers in order, a relative path made absolute; a dialog with no
+// answer, or an answer no dialog took, fails the run; the program's own dialogs come back after.
+TEST_F(ScriptRunnerObjects, DialogLinesAnswerTheNextDialogs) {
+    auto* opener = engine::GameObject::New("Opener")->AddComponent<DialogOpener>();
+    opener->toOpen = 3;
+    EXPECT_EQ(Run("dialog choose pics/my picture.png\n"
+                  "dialog cancel\n"
+                  "dialog fail \"no helper program\"\n"
+                  "wait 4\n"),
+              kExitNormal);
+    ASSERT_EQ(opener->results.size(), 3u);
+    EXPECT_EQ(opener->results[0].Status, engine::FileDialogStatus::Chosen);
+    EXPECT_EQ(opener->results[0].Path, (std::filesystem::current_path() / "pics/my picture.png").string());
+    EXPECT_EQ(opener->results[1].Status, engine::FileDialogStatus::Cancelled);
+    EXPECT_EQ(opener->results[2].Status, engine::FileDialogStatus::Failed);
+    EXPECT_EQ(opener->results[2].Error, "no helper program");
+    EXPECT_EQ(engine::CommonFileDialogs::installedBackend(), nullptr);
+
+    opener->toOpen = 1;
+    EXPECT_EQ(Run("wait 2\n"), kExitFailed);
+    EXPECT_EQ(Run("dialog cancel\nwait 2\n"), kExitFailed);
 }
 
 } // namespace
