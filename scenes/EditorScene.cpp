@@ -191,6 +191,8 @@ EditorWorldRefs BuildEditorWorld() {
     // page is kept with the layout. Each page's board is the content's picture that the picture
     // importer compares boards with, so that it can tell the page of a board picture.
     refs.backgroundTabs = GameObject::New("BackgroundTabs")->AddComponent<TabGroup>();
+    // A change of background is a change of the layout.
+    refs.backgroundTabs->PageChanged = [] { WorldSaveController::MarkDirty(); };
     const struct {
         Color32 ridge, body;
     } pageColours[] = {{{52, 66, 84, 255}, {34, 42, 58, 255}}, {{110, 70, 60, 255}, {62, 40, 42, 255}}};

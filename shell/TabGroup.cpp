@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/ui/Button.h"
-#include "saves/WorldSaveController.h"
 
 namespace mireholt {
 
@@ -26,7 +25,7 @@ void TabGroup::SelectTab(int index) {
     if (engine::Transform* previous = PageAt(CurrentIndex)) previous->gameObject()->SetActive(false);
     CurrentIndex = index;
     RefreshButtons(nullptr);
-    WorldSaveController::MarkDirty();
+    if (PageChanged) PageChanged();
 }
 
 void TabGroup::OnTabButtonClicked(engine::Button* button) { RefreshButtons(button); }

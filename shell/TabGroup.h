@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace mireholt {
 
 // Shows one page of a set and keeps the tab buttons in step: the current page's button is the
 // one that cannot be clicked. Missing pages and buttons in the lists are skipped and indices
-// outside the pages are ignored. A real change of page marks the open layout as changed.
+// outside the pages are ignored. A real change of page fires PageChanged (the editor marks the
+// open layout as changed).
 // Main thread only.
 class TabGroup : public engine::MonoBehaviour {
 public:
@@ -25,9 +27,11 @@ public:
     // The page shown.
     int CurrentIndex = 0;
     std::vector<engine::Ref<engine::Button>> Buttons;
+    // Called after each real change of page; may be empty.
+    std::function<void()> PageChanged;
 
     // Shows that page (and hides the previous one); only refreshes the buttons for an index
-    // outside the pages; a change of page calls WorldSaveController::MarkDirty.
+    // outside the pages; a change of page fires PageChanged.
     void SelectTab(int index);
     // For the tab buttons' click wiring: the clicked button becomes the non-interactable one.
     void OnTabButtonClicked(engine::Button* button);

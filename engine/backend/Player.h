@@ -6,6 +6,7 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/RenderPassSink.h"
 
 namespace engine {
 
@@ -19,16 +20,12 @@ struct PlayerOptions {
 // The Render phase clears the screen, then runs the render passes: the cameras first, then the
 // passes others add (the UI's canvases). FrameEnd shows the frame and paces the loop. While the
 // backend is not visible (a minimised window) frames are not drawn; the rest of each frame runs.
-class Player {
+class Player : public RenderPassSink {
 public:
-    // Passes run in ascending order, passes of equal order in the order added.
-    static constexpr int kCameraPassOrder = 0;
-    static constexpr int kDefaultPassOrder = 100;
-
     // Without `headless` opens the window; throws NoDisplayError (SdlWindowBackend.h) when there
     // is no display, std::runtime_error when the window cannot be made.
     explicit Player(PlayerOptions options);
-    ~Player();
+    ~Player() override;
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
@@ -43,8 +40,7 @@ public:
     // Writes the last drawn frame as a PNG. False with a readable error on failure.
     bool SaveScreenshot(const std::string& path, std::string* error);
 
-    // Adds drawing to every frame, after the cameras unless told otherwise.
-    void AddRenderPass(std::function<void(SDL_Renderer*)> pass, int order = kDefaultPassOrder);
+    void AddRenderPass(std::function<void(SDL_Renderer*)> pass, int order = kDefaultPassOrder) override;
 
 private:
     struct Pass {

@@ -5,20 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/log/Log.h"
+
 namespace engine {
 
 class Object;
 
-enum class LogType { Log, Warning, Error, Exception };
-
-struct LogEntry {
-    LogType type;
-    std::string message;  // with the context object's name in front, when one was given
-};
-
-// Developer-facing messages: standard error, the --log file, and any live LogCapture. Each
-// message is one line: control characters in it (line breaks, escape sequences, C1 controls)
-// are written as escapes ("\n", "\x1b", "\u009b"), whoever's text they came in.
+// Developer-facing messages about scene objects: the object's name goes in front, then the
+// message goes to the log (engine/log/Log.h).
 class Debug {
 public:
     static void Log(std::string_view message, const Object* context = nullptr);
@@ -34,27 +28,6 @@ public:
     static bool SetLogFile(const std::string& path);
     // Standard error can be silenced (tests with a capture do so).
     static void SetEchoToStderr(bool echo);
-};
-
-// Records every message while it lives; captures nest. Quiet captures keep standard error clean.
-class LogCapture {
-public:
-    explicit LogCapture(bool quiet = true);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<LogEntry>& entries() const { return entries_; }
-    int Count(LogType type) const;
-    int Count(LogType type, std::string_view containing) const;
-    bool Contains(std::string_view text) const;
-    void Clear() { entries_.clear(); }
-
-private:
-    friend class Debug;
-    std::vector<LogEntry> entries_;
-    bool quiet_;
-    bool previousEcho_;
 };
 
 } // namespace engine

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <random>
 
-#include "engine/core/Debug.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 namespace {
@@ -157,7 +157,7 @@ bool WriteParts(const std::string& named, const Span* parts, size_t count, std::
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         if (::fsync(dirFd) != 0 && errno != EINVAL && errno != EROFS)
-            Debug::LogWarning(Describe("cannot sync the folder of", path, errno));
+            Log::Warning(Describe("cannot sync the folder of", path, errno));
         ::close(dirFd);
     }
     return true;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/core/Debug.h"
+#include "engine/log/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Crypto.h"
 #include "engine/io/JsonUtility.h"
@@ -95,7 +95,7 @@ void ReadHosts(const nlohmann::json& value, std::vector<std::string>& out, std::
 }
 
 bool Install(DeploymentSettings settings, const std::vector<std::string>& problems, bool ok) {
-    for (const std::string& p : problems) Debug::LogWarning("DeploymentSettings: " + p);
+    for (const std::string& p : problems) Log::Warning("DeploymentSettings: " + p);
     State& state = TheState();
     state.settings = std::move(settings);
     state.loaded = true;

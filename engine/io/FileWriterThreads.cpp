@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
+#include "engine/log/Log.h"
 #include "engine/io/AtomicFile.h"
 
 namespace engine {
@@ -52,7 +52,7 @@ std::vector<std::string> FileWriterThreads::PollErrors() {
         std::lock_guard lock(mutex_);
         errors.swap(errors_);
     }
-    for (const std::string& e : errors) Debug::LogWarning("FileWriterThreads: " + e);
+    for (const std::string& e : errors) Log::Warning("FileWriterThreads: " + e);
     return errors;
 }
 

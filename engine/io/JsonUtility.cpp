@@ -1,6 +1,6 @@
 #include "engine/io/JsonUtility.h"
 
-#include "engine/core/Debug.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ std::string JsonUtility::Dump(const nlohmann::ordered_json& tree, bool prettyPri
 namespace json_detail {
 
 void WarnNonFinite(const char* field) {
-    Debug::LogWarning(std::string("JsonUtility: a non-finite number (field '") + field +
+    Log::Warning(std::string("JsonUtility: a non-finite number (field '") + field +
                       "') was written as 0");
 }
 

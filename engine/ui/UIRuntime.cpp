@@ -3,7 +3,7 @@
 #include <memory>
 #include <set>
 
-#include "engine/backend/Player.h"
+#include "engine/render/RenderPassSink.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/ScreenRects.h"
 #include "engine/ui/Canvas.h"
@@ -35,32 +35,32 @@ std::optional<Rect> ScreenRectOf(const GameObject& go) {
     return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
-std::set<const Player*>& Installed() {
-    static std::set<const Player*> players;
-    return players;
+std::set<const RenderPassSink*>& Installed() {
+    static std::set<const RenderPassSink*> sinks;
+    return sinks;
 }
 
-// Lives as long as the player's render passes, so that a later player at the same address is new.
+// Lives as long as the sink's render passes, so that a later sink at the same address is new.
 struct Installation {
-    const Player* player;
+    const RenderPassSink* sink;
     UIRenderer renderer;
-    explicit Installation(const Player* p) : player(p) {}
-    ~Installation() { Installed().erase(player); }
+    explicit Installation(const RenderPassSink* s) : sink(s) {}
+    ~Installation() { Installed().erase(sink); }
 };
 } // namespace
 
-void UIRuntime::Install(Runtime& runtime, Player& player) {
+void UIRuntime::Install(Runtime& runtime, RenderPassSink& sink) {
     static bool providerAdded = false;
     if (!providerAdded) {
         ScreenRects::AddProvider(ScreenRectOf);
         providerAdded = true;
     }
-    if (!Installed().insert(&player).second) return;
+    if (!Installed().insert(&sink).second) return;
     runtime.AddHook(FramePhase::Input, [] { BeginFrame(); });
     runtime.AddHook(FramePhase::UIEvents, [] { DispatchEvents(); });
     runtime.AddHook(FramePhase::Layout, [] { RebuildCanvases(); });
-    auto installation = std::make_shared<Installation>(&player);
-    player.AddRenderPass([installation](SDL_Renderer* r) { installation->renderer.Draw(r); });
+    auto installation = std::make_shared<Installation>(&sink);
+    sink.AddRenderPass([installation](SDL_Renderer* r) { installation->renderer.Draw(r); });
 }
 
 void UIRuntime::BeginFrame() {

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-class Player;
+class RenderPassSink;
 class Runtime;
 
 // Puts the UI into the frame: at the start of a frame (after input) the root canvases take the
@@ -11,8 +11,9 @@ class Runtime;
 // the canvases draw after the world.
 class UIRuntime {
 public:
-    // Called by the player when it is made; a second call for the same player does nothing.
-    static void Install(Runtime& runtime, Player& player);
+    // Called by the player when it is made (the player is the sink); a second call for the same
+    // sink does nothing.
+    static void Install(Runtime& runtime, RenderPassSink& sink);
 
     // The frame's steps, for tests that drive a Runtime of their own.
     static void BeginFrame();

@@ -20,6 +20,8 @@ protected:
         CoreFixture::SetUp();
         auto* go = engine::GameObject::New("Tabs");
         tabs_ = go->AddComponent<TabGroup>();
+        // As the editor wires it.
+        tabs_->PageChanged = [] { WorldSaveController::MarkDirty(); };
         for (const char* name : {"Items", "Colours", "Notes"}) {
             auto* page = engine::GameObject::New(name);
             page->SetActive(false);
