@@ -12,6 +12,7 @@
 #include "editor/EditorTools.h"
 #include "editor/GridPiece.h"
 #include "editor/GridPieceBatch.h"
+#include "editor/PieceOwner.h"
 #include "editor/PlacementController.h"
 #include "editor/PlacementUtility.h"
 #include "editor/ShapeGeometry.h"
@@ -19,7 +20,6 @@
 #include "editor/UndoManager.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/SpriteRenderer.h"
-#include "saves/WorldSaveController.h"
 
 namespace mireholt {
 namespace {

@@ -7,11 +7,11 @@
 #include "editor/CustomSpriteCache.h"
 #include "editor/EditBatch.h"
 #include "editor/EditorNames.h"
+#include "editor/PieceOwner.h"
 #include "editor/LayerVisibilityPanel.h"
 #include "editor/SpriteFlicker.h"
 #include "engine/core/Debug.h"
 #include "engine/core/ObjectQueries.h"
-#include "saves/WorldSaveController.h"
 #include "shell/AssetCache.h"
 
 namespace mireholt {
@@ -30,7 +30,7 @@ struct State {
     BoardIndex board;
     EditBatch batch;
     PieceLookTables tables;
-    engine::Ref<WorldSaveController> currentOwner;
+    engine::Ref<PieceOwner> currentOwner;
     engine::Ref<AnimatedTileTicker> ticker;
 };
 
@@ -90,7 +90,7 @@ void GridPiece::Start() {
     Init(definition_.get(), owner());
 }
 
-WorldSaveController* GridPiece::owner() const { return owner_.get(); }
+PieceOwner* GridPiece::owner() const { return owner_.get(); }
 
 bool GridPiece::ResolveOwner() {
     if (owner_) return true;
@@ -99,13 +99,13 @@ bool GridPiece::ResolveOwner() {
         owner_ = s.currentOwner;
         return true;
     }
-    if (auto* found = engine::FindAnyObjectByType<WorldSaveController>()) {
+    if (auto* found = engine::FindAnyObjectByType<PieceOwner>()) {
         owner_ = found;
         s.currentOwner = found;
         return true;
     }
     if (auto* go = engine::GameObject::Find(EditorNames::WorldSaveControllerObjectName))
-        if (auto* c = go->GetComponent<WorldSaveController>()) {
+        if (auto* c = go->GetComponent<PieceOwner>()) {
             owner_ = c;
             s.currentOwner = c;
             return true;
@@ -115,7 +115,7 @@ bool GridPiece::ResolveOwner() {
 
 // Set-up, in order: item, owner, renderer, sprites, attachments, ticker, flags, the Back stamp,
 // then the piece's own look and the dirty mark (held back inside a batch), and last its record.
-void GridPiece::Init(ItemDefinition* definition, WorldSaveController* owner) {
+void GridPiece::Init(ItemDefinition* definition, PieceOwner* owner) {
     if (!definition) return;
     definition_ = definition;
     State& s = S();
@@ -140,7 +140,7 @@ void GridPiece::Init(ItemDefinition* definition, WorldSaveController* owner) {
     } else {
         s.batch.NoteChange();
     }
-    if (WorldSaveController* o = this->owner()) o->OnPiecePlaced(this);
+    if (PieceOwner* o = this->owner()) o->OnPiecePlaced(this);
 }
 
 engine::SpriteRenderer* GridPiece::GetRenderer() {
@@ -177,7 +177,7 @@ void GridPiece::Register() {
 }
 
 void GridPiece::Unregister() {
-    if (WorldSaveController* o = owner()) o->OnPieceRemoved(this);
+    if (PieceOwner* o = owner()) o->OnPieceRemoved(this);
     RemoveFromCellMap();
     if (!IsBatching()) RefreshBelow(cell_);
     NotifyChanged();
@@ -190,14 +190,14 @@ void GridPiece::BeginBatch() { S().batch.Begin(); }
 void GridPiece::EndBatch() {
     State& s = S();
     if (!s.batch.End()) return;
-    WorldSaveController::ApplyAllPendingRemovals();
+    PieceOwner::ApplyAllPendingRemovals();
     RefreshAll();
-    if (s.batch.TakePendingDirty()) WorldSaveController::MarkDirty();
+    if (s.batch.TakePendingDirty()) PieceOwner::MarkBoardDirty();
 }
 
 void GridPiece::NotifyChanged() {
     State& s = S();
-    if (!s.batch.IsOpen()) WorldSaveController::MarkDirty();
+    if (!s.batch.IsOpen()) PieceOwner::MarkBoardDirty();
     else s.batch.NoteChange();
 }
 
@@ -258,7 +258,7 @@ const BoardIndex& GridPiece::Board() { return S().board; }
 
 // --- shared state
 
-WorldSaveController* GridPiece::CurrentOwner() { return S().currentOwner.get(); }
+PieceOwner* GridPiece::CurrentOwner() { return S().currentOwner.get(); }
 AnimatedTileTicker* GridPiece::Ticker() { return S().ticker.get(); }
 
 void GridPiece::EnsureTicker() {
@@ -313,15 +313,10 @@ void GridPiece::LoadCustomSprites() {
     coveredSprite_ = r ? r->sprite() : nullptr;
     if (d->mainPng() && !d->mainPng()->empty()) ApplyCustomSprites(name(), d->mainPng(), d->variantPng());
     if (!IsLiveSprite(mainSprite_)) {
-        WorldSaveController* o = owner();
-        const SaveData* data = o ? o->data().get() : nullptr;
-        if (data && data->CustomImages) {
-            for (const auto& entry : *data->CustomImages)
-                if (entry && entry->Name == name()) {
-                    ApplyCustomSprites(entry->Name, entry->Png, entry->VariantPng);
-                    break;
-                }
-        }
+        ItemDefinition::Picture png, variant;
+        PieceOwner* o = owner();
+        if (o && o->FindCustomImage(name(), png, variant) == PieceOwner::CustomImageAnswer::Found)
+            ApplyCustomSprites(name(), png, variant);
     }
     if (IsLiveSprite(mainSprite_)) {
         coveredSprite_ = mainSprite_;
@@ -370,7 +365,7 @@ void GridPiece::RefreshSprite() {
     r->SetSprite(target);
     lastFrame_ = -1;
     if (ItemDefinition* d = definition()) d->SetSprite(target);
-    if (WorldSaveController* o = owner()) o->OnPieceChanged(this);
+    if (PieceOwner* o = owner()) o->OnPieceChanged(this);
 }
 
 // --- attachments

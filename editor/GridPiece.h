@@ -21,7 +21,7 @@
 namespace mireholt {
 
 class AnimatedTileTicker;
-class WorldSaveController;
+class PieceOwner;
 
 // A placed item on the board. Pieces enter the board index (BoardIndex) as they are enabled and
 // leave it as they are disabled. A piece shows its covered or uncovered look by the piece above
@@ -47,8 +47,8 @@ public:
     void Awake() override;      // ResolveOwner
     void OnEnable() override;   // Register
     void OnDisable() override;  // Unregister
-    // Initialises a piece that was not spawned through PlacementUtility (warns when no world save
-    // controller can be found).
+    // Initialises a piece that was not spawned through PlacementUtility (warns when no owner can be
+    // found).
     void Start() override;
 
     // --- set-up
@@ -56,7 +56,7 @@ public:
     // given), loads the sprites, makes the attachments, takes the layer visibility, ensures the
     // ticker, then refreshes its own look and marks dirty (inside a batch: notes the change only)
     // and reports to the owner.
-    void Init(ItemDefinition* definition, WorldSaveController* owner);
+    void Init(ItemDefinition* definition, PieceOwner* owner);
     // Owner, else the last owner any piece found, else the first active controller, else the one
     // on the object named EditorNames::WorldSaveControllerObjectName. Whether one was found.
     bool ResolveOwner();
@@ -78,7 +78,7 @@ public:
     // Sets the item without initialising (a piece made from scene data is initialised by Start).
     void SetDefinition(ItemDefinition* definition) { definition_ = definition; }
     // The controller that keeps this piece's record; none when none was found (or it was destroyed).
-    WorldSaveController* owner() const;
+    PieceOwner* owner() const;
     // The renderer, looked up on the piece's own object when missing.
     engine::SpriteRenderer* GetRenderer();
     bool isInitialised() const { return isInitialised_; }
@@ -177,8 +177,8 @@ public:
     static bool IsLivePiece(const GridPiece* piece);
 
     // --- shared state
-    // The last world save controller a piece found or was given.
-    static WorldSaveController* CurrentOwner();
+    // The last owner a piece found or was given.
+    static PieceOwner* CurrentOwner();
     // The one ticker, on a persistent host made by the first initialised piece.
     static AnimatedTileTicker* Ticker();
     static void EnsureTicker();
@@ -211,7 +211,7 @@ private:
     SpritePtr uncoveredSprite_;
     engine::Ref<engine::SpriteRenderer> renderer_;
     HeldItem definition_;
-    engine::Ref<WorldSaveController> owner_;
+    engine::Ref<PieceOwner> owner_;
     engine::Vector2Int cell_;
     FrameSetPtr frames_;
     int lastFrame_ = -1;

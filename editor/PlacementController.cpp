@@ -10,6 +10,7 @@
 #include "editor/EditorNames.h"
 #include "editor/EditorPointer.h"
 #include "editor/EditorTools.h"
+#include "editor/PieceOwner.h"
 #include "editor/GridPiece.h"
 #include "editor/PlacementUtility.h"
 #include "editor/UndoManager.h"
@@ -22,7 +23,6 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "saves/WorldSaveController.h"
 #include "shell/AssetCache.h"
 #include "shell/LegacyInput.h"
 
@@ -82,7 +82,7 @@ void PlacementController::Start() {
     }
     if (!Owner) {
         if (engine::GameObject* go = engine::GameObject::Find(EditorNames::WorldSaveControllerObjectName))
-            Owner = go->GetComponent<WorldSaveController>();
+            Owner = go->GetComponent<PieceOwner>();
     }
     if (!AreaSelection) AreaSelection = engine::FindAnyObjectByType<AreaSelectionTool>();
 }
@@ -399,16 +399,13 @@ ItemDefinition::SpritePtr PlacementController::ResolveSprite(ItemDefinition* ite
         ItemDefinition::SpritePtr s = CustomSpriteCache::GetSprite(name, item->mainPng());
         if (ItemDefinition::IsLive(s)) return s;
     }
-    WorldSaveController* owner = Owner.get();
-    const SaveData* data = owner ? owner->data().get() : nullptr;
-    if (!data || !data->CustomImages) return item->sprite();
-    for (const auto& entry : *data->CustomImages) {
-        if (!entry || entry->Name != name) continue;
-        if (entry->Png && !entry->Png->empty()) {
-            ItemDefinition::SpritePtr s = CustomSpriteCache::GetSprite(entry->Name, entry->Png);
-            if (ItemDefinition::IsLive(s)) return s;
-        }
-        break;
+    using Answer = PieceOwner::CustomImageAnswer;
+    ItemDefinition::Picture png, variant;
+    const Answer answer = Owner ? Owner->FindCustomImage(name, png, variant) : Answer::NoLayout;
+    if (answer == Answer::NoLayout) return item->sprite();
+    if (answer == Answer::Found && png && !png->empty()) {
+        ItemDefinition::SpritePtr s = CustomSpriteCache::GetSprite(name, png);
+        if (ItemDefinition::IsLive(s)) return s;
     }
     if (ItemDefinition::IsLive(item->sprite())) return item->sprite();
     return AssetCache::Load(EditorNames::CustomImageFallbackSpriteKey);

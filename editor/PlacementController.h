@@ -32,7 +32,7 @@ namespace mireholt {
 
 class GridPiece;
 class UndoManager;
-class WorldSaveController;
+class PieceOwner;
 
 // The editor's place tool and the end of every item choice. Each frame it turns the pointer into
 // a board cell (BoardGeometry), shows a half-transparent preview of the current item
@@ -93,7 +93,7 @@ public:
     engine::Ref<CameraController> CameraControl;
     // Handed to every spawned piece; from the object named EditorNames::WorldSaveControllerObjectName
     // at start when unset; may be missing.
-    engine::Ref<WorldSaveController> Owner;
+    engine::Ref<PieceOwner> Owner;
     // Changes of a primary (or touch) stroke wait in the undo manager's pending step.
     bool PendingPrimaryStep = false;
     // Changes of a right-button stroke wait in the pending step.

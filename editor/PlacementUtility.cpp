@@ -23,7 +23,7 @@ ItemDefinition* PlacementUtility::CloneItemDefinition(const ItemDefinition* sour
 // The renderer and layer come before the GridPiece: the piece registers (and refreshes the
 // piece below it) while it is being added, and must already look like itself then.
 engine::GameObject* PlacementUtility::SpawnPlacedObject(engine::Transform* parent, engine::Vector3 position,
-                                                        ItemDefinition* definition, WorldSaveController* owner) {
+                                                        ItemDefinition* definition, PieceOwner* owner) {
     if (!definition) throw engine::MissingReferenceException("SpawnPlacedObject needs an item definition");
     engine::GameObject* go = engine::GameObject::New(definition->name());
     go->transform()->SetParent(parent, false);

@@ -6,7 +6,7 @@
 
 namespace mireholt {
 
-class WorldSaveController;
+class PieceOwner;
 
 // Turns items into pieces on the board. Every road that puts an item on the board (place tool,
 // undo and redo, clipboard, shapes, world load) ends in SpawnPlacedObject.
@@ -24,7 +24,7 @@ public:
     // at half alpha), the category's layer, a 1 × 1 box collider centred on the cell and a
     // GridPiece initialised with the definition and owner. The definition must be present.
     static engine::GameObject* SpawnPlacedObject(engine::Transform* parent, engine::Vector3 position,
-                                                 ItemDefinition* definition, WorldSaveController* owner);
+                                                 ItemDefinition* definition, PieceOwner* owner);
 };
 
 } // namespace mireholt

@@ -92,7 +92,23 @@ bool SamePosition(const PlacedObjectData& a, const PlacedObjectData& b) {
 
 } // namespace
 
-void WorldSaveController::Awake() { InstanceRef() = this; }
+void WorldSaveController::Awake() {
+    InstanceRef() = this;
+    SetBoardHooks({&WorldSaveController::MarkDirty, &WorldSaveController::ApplyAllPendingRemovals});
+}
+
+PieceOwner::CustomImageAnswer WorldSaveController::FindCustomImage(std::string_view name, ItemDefinition::Picture& main,
+                                                                   ItemDefinition::Picture& variant) const {
+    const SaveData* document = data().get();
+    if (!document || !document->CustomImages) return CustomImageAnswer::NoLayout;
+    for (const auto& entry : *document->CustomImages)
+        if (entry && entry->Name == name) {
+            main = entry->Png;
+            variant = entry->VariantPng;
+            return CustomImageAnswer::Found;
+        }
+    return CustomImageAnswer::NotFound;
+}
 
 void WorldSaveController::OnDestroy() {
     ApplyPendingRemovals();

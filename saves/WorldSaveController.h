@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "editor/PieceOwner.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/ui/TMP_Text.h"
 #include "saves/SaveData.h"
@@ -26,7 +27,7 @@ class TabGroup;
 // hooks; until a layout has been loaded (isReady) hooks and marks do nothing, so the load can
 // spawn its pieces quietly and capture their records in one pass. One per scene, reachable as
 // Instance while it lives. Main thread only.
-class WorldSaveController : public engine::MonoBehaviour {
+class WorldSaveController : public PieceOwner {
 public:
     using Record = std::shared_ptr<PlacedObjectData>;
 
@@ -73,18 +74,21 @@ public:
     // --- piece hooks (no effect while not ready, without a document, or for a piece or item
     // that is not live)
     // Adds the piece's record (or refreshes the one it has) and marks dirty.
-    void OnPiecePlaced(GridPiece* piece);
+    void OnPiecePlaced(GridPiece* piece) override;
     // Drops the piece's record, or else the last record that matches it; marks dirty only when
     // a record went. Inside a GridPiece batch, or when the piece is being destroyed, a known
     // record leaves the list later, all in one pass, so that bulk removals stay linear: at the
     // batch end, at the end of the destroy pass, or when data() is read, whichever comes first.
-    void OnPieceRemoved(GridPiece* piece);
+    void OnPieceRemoved(GridPiece* piece) override;
+    // The live document's first custom image of that name.
+    CustomImageAnswer FindCustomImage(std::string_view name, ItemDefinition::Picture& main,
+                                      ItemDefinition::Picture& variant) const override;
     // Takes the held-back records out of the document's list; the GridPiece batch end calls it.
     void ApplyPendingRemovals() const;
     // ApplyPendingRemovals on every live controller that holds some back.
     static void ApplyAllPendingRemovals();
     // Rewrites the piece's record; marks dirty only when a value changed. Never adds a record.
-    void OnPieceChanged(GridPiece* piece);
+    void OnPieceChanged(GridPiece* piece) override;
 
     // Rebuilds the document's placed-object list and the records from the pieces under
     // objectsRoot, in child order, and takes the tab from Tabs.

@@ -68,7 +68,7 @@ TEST_F(EditorSceneTest, EverythingTheToolsLookUpIsThereAndWired) {
     EXPECT_EQ(undo->Placement.get(), tool_);
     EXPECT_EQ(tool_->Undo.get(), undo);
     EXPECT_EQ(tool_->Owner.get(), WorldSaveController::Instance());
-    EXPECT_EQ(tool_->Owner->objectsRoot(), tool_->gameObject());
+    EXPECT_EQ(WorldSaveController::Instance()->objectsRoot(), tool_->gameObject());
     EXPECT_EQ(tool_->CameraControl.get(), camera_);
     EXPECT_EQ(tool_->CurrentItem->name(), "Dirt");
     EXPECT_EQ(tool_->ItemLabel->gameObject()->name(), "ItemLabelText");
