@@ -10,6 +10,7 @@
 #include "editor/EditorTools.h"
 #include "editor/GridPiece.h"
 #include "editor/GridPieceBatch.h"
+#include "editor/PieceOwner.h"
 #include "editor/PlacementController.h"
 #include "editor/PlacementUtility.h"
 #include "editor/SpriteIdResolver.h"
@@ -20,7 +21,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
-#include "saves/WorldSaveController.h"
+#include "saves/CustomImageEntry.h"
 #include "shell/LegacyInput.h"
 
 namespace mireholt {
@@ -61,7 +62,7 @@ void ClipboardTool::OnDestroy() { EditorTools::Withdraw(this); }
 void ClipboardTool::Start() {
     if (!SaveController) {
         if (engine::GameObject* go = engine::GameObject::Find(EditorNames::WorldSaveControllerObjectName))
-            SaveController = go->GetComponent<WorldSaveController>();
+            SaveController = go->GetComponent<PieceOwner>();
     }
     CaptureColors(CopyButton.get(), CopyColors, CopyActiveColor, CopyNormalColor);
     CaptureColors(CutButton.get(), CutColors, CutActiveColor, CutNormalColor);
@@ -185,9 +186,7 @@ std::optional<PlacedObjectData> ClipboardTool::RecordAt(engine::Vector2Int cell,
     GridPiece* piece = nullptr;
     const Vector3 at(static_cast<float>(cell.x), static_cast<float>(cell.y), 0.0f);
     if (!GridPiece::TryGetAt(at, 1 << layer, piece)) return std::nullopt;
-    WorldSaveController::Record r = WorldSaveController::CreateRecord(piece);
-    if (!r) return std::nullopt;
-    return *r;
+    return PieceOwner::RecordOf(piece);
 }
 
 void ClipboardTool::CollectClipboard() {
@@ -444,7 +443,7 @@ void ClipboardTool::BuildPreview() {
         Min = Clipboard.Min;
         Max = Clipboard.Max;
     }
-    const SaveData* layout = SaveController ? SaveController->data().get() : nullptr;
+    const SaveData* layout = SaveController ? SaveController->Layout() : nullptr;
     engine::Transform* root = PreviewRoot->transform();
     preview_.reserve(Clipboard.Records.size());
     for (size_t i = 0; i < Clipboard.Records.size(); ++i) {

@@ -26,7 +26,7 @@ class AreaShapeTool;
 class GridPiece;
 class PlacementController;
 class UndoManager;
-class WorldSaveController;
+class PieceOwner;
 
 // The operations of the clipboard tool. Copy, Cut and Delete last only while Apply runs; Paste
 // lasts until the paste is placed or the tool closes.
@@ -80,7 +80,7 @@ public:
     // Parent and owner of spawned pieces, block masks, PlaceAt (required).
     engine::Ref<PlacementController> Placement;
     // Found by name at start when unset; supplies the layout's custom pictures.
-    engine::Ref<WorldSaveController> SaveController;
+    engine::Ref<PieceOwner> SaveController;  // the layout's keeper
     ClipboardMode Mode = ClipboardMode::None;
     bool HasCornerA = false;
     bool HasCornerB = false;

@@ -1,12 +1,15 @@
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "editor/ItemDefinition.h"
 #include "engine/core/MonoBehaviour.h"
+#include "saves/PlacedObjectData.h"
 
 namespace mireholt {
 
 class GridPiece;
+struct SaveData;
 
 // The keeper of the placed pieces' saved records, as the editor sees it (the layout's keeper
 // implements it). Pieces report their placement, removal and look changes; pieces and the place
@@ -26,6 +29,13 @@ public:
     // The pictures of the open layout's first custom image of that name.
     virtual CustomImageAnswer FindCustomImage(std::string_view name, ItemDefinition::Picture& main,
                                               ItemDefinition::Picture& variant) const = 0;
+
+    // The open layout, or none.
+    virtual const SaveData* Layout() const = 0;
+
+    // The record a piece is saved as, or none when the piece cannot give a valid one (no
+    // definition, a category outside 0..4, a position that is not finite: each logged).
+    static std::optional<PlacedObjectData> RecordOf(GridPiece* piece);
 
     // Marks the scene's layout dirty.
     static void MarkBoardDirty();

@@ -57,33 +57,6 @@ int32_t HashList(const SaveData::List<T>& list, F&& element) {
 
 SharedBytes OrEmpty(const SharedBytes& bytes) { return bytes ? bytes : MakeBytes(); }
 
-// The seven values of a piece's record, or none when the piece cannot give a valid one.
-std::optional<PlacedObjectData> ValuesOf(GridPiece* piece) {
-    if (!piece) return std::nullopt;
-    const ItemDefinition* d = piece->definition();
-    if (!d) return std::nullopt;
-    PlacedObjectData v;
-    v.Name = piece->gameObject()->name();
-    const auto sprite = d->liveSprite();
-    v.SpriteId = sprite ? sprite->name() : v.Name;
-    v.Category = static_cast<int32_t>(d->category());
-    v.Layer = d->sortingOrder();
-    const engine::Vector3 p = piece->transform()->position();
-    v.X = p.x;
-    v.Y = p.y;
-    v.Z = p.z;
-    if (!ItemCategories::IsNamed(d->category())) {
-        engine::Debug::LogWarning("WorldSaveController: a piece of category " + std::to_string(v.Category) +
-                                      " cannot be saved; only categories 0 to 4 exist",
-                                  piece);
-        return std::nullopt;
-    }
-    if (!std::isfinite(v.X) || !std::isfinite(v.Y) || !std::isfinite(v.Z)) {
-        engine::Debug::LogWarning("WorldSaveController: a piece whose position is not finite cannot be saved", piece);
-        return std::nullopt;
-    }
-    return v;
-}
 
 bool SamePosition(const PlacedObjectData& a, const PlacedObjectData& b) {
     return engine::Mathf::Approximately(a.X, b.X) && engine::Mathf::Approximately(a.Y, b.Y) &&
@@ -166,7 +139,7 @@ WorldSaveController::Record WorldSaveController::RecordOf(const GridPiece* piece
 
 bool WorldSaveController::UpdateRecord(PlacedObjectData* record, GridPiece* piece) {
     if (!record) return false;
-    std::optional<PlacedObjectData> v = ValuesOf(piece);
+    std::optional<PlacedObjectData> v = PieceOwner::RecordOf(piece);
     if (!v) return false;
     const bool changed = v->Name != record->Name || v->SpriteId != record->SpriteId ||
                          v->Category != record->Category || v->Layer != record->Layer || !SamePosition(*v, *record);
@@ -175,7 +148,7 @@ bool WorldSaveController::UpdateRecord(PlacedObjectData* record, GridPiece* piec
 }
 
 WorldSaveController::Record WorldSaveController::CreateRecord(GridPiece* piece) {
-    std::optional<PlacedObjectData> v = ValuesOf(piece);
+    std::optional<PlacedObjectData> v = PieceOwner::RecordOf(piece);
     if (!v) return nullptr;
     return std::make_shared<PlacedObjectData>(std::move(*v));
 }
@@ -225,7 +198,7 @@ void WorldSaveController::OnPieceRemoved(GridPiece* piece) {
 bool WorldSaveController::RemoveRecordByMatch(GridPiece* piece) {
     if (!data_ || !data_->PlacedObjects || !piece || !piece->definition()) return false;
     ApplyPendingRemovals();
-    std::optional<PlacedObjectData> v = ValuesOf(piece);
+    std::optional<PlacedObjectData> v = PieceOwner::RecordOf(piece);
     if (!v) return false;
     auto& list = *data_->PlacedObjects;
     for (size_t i = list.size(); i-- > 0;) {

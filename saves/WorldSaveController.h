@@ -89,6 +89,7 @@ public:
     static void ApplyAllPendingRemovals();
     // Rewrites the piece's record; marks dirty only when a value changed. Never adds a record.
     void OnPieceChanged(GridPiece* piece) override;
+    const SaveData* Layout() const override { return data().get(); }
 
     // Rebuilds the document's placed-object list and the records from the pieces under
     // objectsRoot, in child order, and takes the tab from Tabs.
