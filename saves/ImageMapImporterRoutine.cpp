@@ -286,8 +286,10 @@ engine::IEnumerator ImageMapImporter::ImportFile(std::string path, ProgressCallb
         co_return;
     }
     std::optional<ImageImportResult> result;
-    co_yield Analyze(std::move(decode.texture), onProgress,
-                     [&result](const ImageImportResult& r) { result = r; });
+    // Named locals, never temporaries, in a co_yield: GCC 12 destroys such temporaries twice.
+    DoneCallback keep = [&result](const ImageImportResult& r) { result = r; };
+    engine::IEnumerator analysis = Analyze(std::move(decode.texture), onProgress, std::move(keep));
+    co_yield std::move(analysis);
     report(result ? *result : StepFailure(nullptr));
 }
 

@@ -223,9 +223,13 @@ engine::IEnumerator WorldSaveController::LoadWorldRoutine() {
     if (hud_) hud_->SetProgress(0.75f);
     if (ReloadCatalogue) {
         if (hud_) hud_->SetProgress(0.75f);
-        co_yield ReloadCatalogue([self = engine::Ref<WorldSaveController>(this)](float p) {
+        // Named locals, never temporaries, in a co_yield: GCC 12 destroys such temporaries twice,
+        // and the second release of this handle freed the controller's handle state early.
+        std::function<void(float)> report = [self = engine::Ref<WorldSaveController>(this)](float p) {
             if (self) self->ReportPaletteProgress(p);
-        });
+        };
+        engine::IEnumerator palette = ReloadCatalogue(report);
+        co_yield std::move(palette);
     }
     isReady_ = true;
     if (hud_) hud_->HideProgress();

@@ -35,12 +35,6 @@ std::vector<uint8_t> Slurp(const std::string& path) {
 
 class WorldLoadTest : public EditorSceneFixture {
 protected:
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the address sanitizer these runs now and then find a world save controller's handle
-    // state freed while a handle still holds it (a fault not yet found); they run in the other
-    // builds until it is.
-    void SetUp() override { GTEST_SKIP() << "known handle fault under the address sanitizer"; }
-#endif
     // 250 stones in distinct cells, rows -26 to -23, the first few needing repairs.
     static SaveData Fixture() {
         SaveData d;
@@ -113,6 +107,15 @@ TEST_F(WorldLoadTest, ASlotOf250RecordsLoadsWithItsProgressAndRepairs) {
     EXPECT_EQ(Controller()->data()->BackgroundTab, 1);
     EXPECT_FALSE(Controller()->IsDirty());
     EXPECT_TRUE(Controller()->IsAutosaveArmed());
+
+    // The load lets go of exactly the handles it took: one held here keeps the controller's
+    // handle state after the scene is gone.
+    engine::Ref<WorldSaveController> held = Controller();
+    std::weak_ptr<engine::detail::ObjectLife> life = held.get()->life();
+    engine::SceneManager::LoadScene(0);
+    Frame(2);
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(life.expired());
 }
 
 // Repairs one record at a time, as the load does; false drops the record.
