@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,24 @@
 #include "shell/WindowModeSettings.h"
 
 namespace mireholt {
+namespace {
+
+volatile std::sig_atomic_t gTerminationRequested = 0;
+
+extern "C" void OnTerminationSignal(int) { gTerminationRequested = 1; }
+
+// A termination (SIGTERM, or Ctrl+C in a terminal) ends the program as the window's close button
+// does, at the end of a frame, so that OnApplicationQuit runs (the editor saves a changed layout)
+// and the preferences are written.
+void QuitOnTermination(engine::Player& player) {
+    std::signal(SIGTERM, OnTerminationSignal);
+    std::signal(SIGINT, OnTerminationSignal);
+    player.runtime().AddHook(engine::FramePhase::Input, [] {
+        if (gTerminationRequested && !engine::Application::isQuitRequested()) engine::Application::Quit(0);
+    });
+}
+
+} // namespace
 
 int RunProgram(const CommandLine& cmd) {
     if (cmd.help) {
@@ -68,6 +87,7 @@ int RunProgram(const CommandLine& cmd) {
         return kExitUsage;
     }
     engine::Player& player = *playerHolder;
+    QuitOnTermination(player);
     player.Boot(0);
 
     int exitCode = kExitNormal;

@@ -37,6 +37,7 @@
 #include "saves/MapImageExporter.h"
 #include "saves/WorldSaveController.h"
 #include "scenes/EditorArt.h"
+#include "scenes/EditorHudUi.h"
 #include "scenes/EditorSceneLayout.h"
 #include "scenes/EditorSceneParts.h"
 #include "scenes/EditorToolsUi.h"
@@ -256,12 +257,7 @@ EditorInterfaceRefs BuildEditorInterface(const EditorToolRefs& tools) {
     refs.moveButton = moveButtonRect->gameObject()->AddComponent<engine::Button>();
     Label(Stretch("MoveModeText", moveButtonRect), "Move", engine::TextAlignmentOptions::Center)
         ->SetColor({0.1f, 0.1f, 0.12f, 1});
-    if (tools.hud) {
-        const engine::Ref<EditorHud> hud(tools.hud);
-        refs.moveButton->onClick().AddListener([hud] {
-            if (hud) hud->ToggleMoveMode();
-        });
-    }
+    if (tools.hud) tools.hud->MoveModeButton = refs.moveButton;  // wired by the display
     RectTransform* eraseRect =
         Rect("EraseButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {EditorToolsUi::EraseButtonX, 0}, {72, 24});
     Panel(eraseRect, {1, 1, 1, 1});
@@ -275,24 +271,14 @@ EditorInterfaceRefs BuildEditorInterface(const EditorToolRefs& tools) {
                                     {1, 0.5f}, {-126, 0}, {120, 28});
     refs.itemLabel = Label(Stretch("ItemLabelText", itemPanel), "", engine::TextAlignmentOptions::Right);
 
-    // The head-up display's panels, closed; their own components come with the display itself.
-    GameObject* pauseMenu = Stretch("PauseMenu", refs.safeArea)->gameObject();
-    GameObject* desktopPanel = Stretch("DesktopPanel", refs.safeArea)->gameObject();
-    GameObject* secondaryPanel = Stretch("SecondaryPanel", refs.safeArea)->gameObject();
-    GameObject* statisticsPanel = Stretch("StatisticsPanel", refs.safeArea)->gameObject();
-    RectTransform* fieldRect = Rect("InputField", desktopPanel->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8},
-                                    {240, 28});
+    // The text input whose focus counts as typing; the search panel's field takes its place.
+    RectTransform* fieldRect =
+        Rect("InputField", refs.safeArea, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {240, 28});
     auto* fieldText = Label(Stretch("InputText", fieldRect), "", engine::TextAlignmentOptions::Left);
     auto* field = fieldRect->gameObject()->AddComponent<engine::TMP_InputField>();
     field->SetTextComponent(fieldText);
-    for (GameObject* p : {pauseMenu, desktopPanel, secondaryPanel, statisticsPanel}) p->SetActive(false);
-    if (EditorHud* hud = tools.hud) {
-        hud->InputField = field;
-        hud->PauseMenu = pauseMenu;
-        hud->DesktopPanel = desktopPanel;
-        hud->SecondaryPanel = secondaryPanel;
-        hud->StatisticsPanel = statisticsPanel;
-    }
+    fieldRect->gameObject()->SetActive(false);
+    if (tools.hud) tools.hud->InputField = field;
     return refs;
 }
 
@@ -442,6 +428,13 @@ void BuildEditorToolControls(const EditorSceneRefs& scene) {
                           t.shapes, t.selection});
 }
 
+void BuildEditorHudPanels(const EditorSceneRefs& scene) {
+    const EditorToolRefs& t = scene.tools;
+    t.hud->Placement = scene.placement;
+    EditorHudUi::Build({scene.ui.canvas, scene.ui.moveButton, t.hud->LoadingOverlay.get(), t.placementObject, t.hud,
+                        t.undo, t.clipboard, t.saves, t.saves->Exporter.get()});
+}
+
 // The place tool comes after everything it refers to, the tools' controls last.
 EditorSceneRefs BuildEditorSceneAreas() {
     EditorSceneRefs refs;
@@ -455,6 +448,7 @@ EditorSceneRefs BuildEditorSceneAreas() {
     refs.placement = BuildEditorPlaceTool(refs.tools, refs.ui, refs.view.controller);
     BuildEditorSaves(refs, scrollHint);
     BuildEditorToolControls(refs);
+    BuildEditorHudPanels(refs);
     return refs;
 }
 

@@ -48,7 +48,7 @@ struct EditorToolRefs {
     WorldSaveController* saves = nullptr;
 };
 
-// The canvas with the safe-area panel, the bottom bar and the head-up display's closed panels.
+// The canvas with the safe-area panel and the bottom bar.
 struct EditorInterfaceRefs {
     engine::RectTransform* canvas = nullptr;
     engine::CanvasScaler* scaler = nullptr;
@@ -97,6 +97,9 @@ PlacementController* BuildEditorPlaceTool(const EditorToolRefs& tools, const Edi
 void BuildEditorSaves(const EditorSceneRefs& scene, engine::GameObject* scrollHint);
 // The board tools' buttons and panels (EditorToolsUi), wired to the tools and the place tool.
 void BuildEditorToolControls(const EditorSceneRefs& scene);
+// The head-up display's button row, pause menu, key bindings, help and statistics (EditorHudUi),
+// above every other panel, with the progress overlay over them.
+void BuildEditorHudPanels(const EditorSceneRefs& scene);
 // Every area, in the scene's order.
 EditorSceneRefs BuildEditorSceneAreas();
 

@@ -160,7 +160,7 @@ TEST_F(MapImageExporterTest, SeveralRequestsInAFrameGiveOneExportAndTypingBlocks
     EXPECT_EQ(Exported().size(), 1u);
 
     ClearExports();
-    engine::FindAnyObjectByType<EditorHud>()->DesktopPanel->SetActive(true);
+    exporter_->TypingField->gameObject()->SetActive(true);
     exporter_->TypingField->ActivateInputField();
     Frame(2);
     Key(engine::KeyCode::K);
