@@ -18,19 +18,25 @@ namespace mireholt::testsupport {
 struct ScriptRunDir {
     std::filesystem::path dir;
     int exitCode = -1;
+    std::string size = "1280x720";
 
-    // Runs tests/e2e/<script> headless at 1280 × 720 with its working folder and data under a
-    // fresh folder named after `tag` and this process.
+    // Runs tests/e2e/<script> (a script named with a folder is found from tests/) headless with
+    // its working folder and data under a fresh folder named after `tag` and this process.
     void Run(const std::string& tag, const std::string& script) {
         namespace fs = std::filesystem;
         dir = fs::temp_directory_path() / ("h-ed2-" + tag + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        RunAgain(script);
+    }
+    // Another script in the same folder, on the files the earlier runs left.
+    void RunAgain(const std::string& script) {
+        namespace fs = std::filesystem;
         const fs::path before = fs::current_path();
         fs::current_path(dir);
+        const std::string path = std::string(MIREHOLT_TEST_DATA) + (script.find('/') == std::string::npos ? "/e2e/" : "/") + script;
         std::string error;
-        auto cmd = CommandLine::Parse({"--headless", "--size", "1280x720", "--data-dir", (dir / "data").string(), "--script",
-                                       std::string(MIREHOLT_TEST_DATA) + "/e2e/" + script},
+        auto cmd = CommandLine::Parse({"--headless", "--size", size, "--data-dir", (dir / "data").string(), "--script", path},
                                       error);
         exitCode = cmd ? RunProgram(*cmd) : -1;
         fs::current_path(before);
