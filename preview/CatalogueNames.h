@@ -49,7 +49,7 @@ struct CatalogueNames {
     // Items that give named renderers the default material.
     static constexpr std::string_view SpecialSlot14IdA = "painted_face";
     static constexpr std::string_view SpecialSlot20Id = "void_aura";
-    static constexpr std::string_view AccentHideId = "plain_sash";
+    static constexpr std::string_view AccentHideId = "tin_helm";
     // Shields that choose a detail page of their own (pages 2 to 11, 8 apart).
     static constexpr std::string_view PageIdFor2 = "round_shield";
     static constexpr std::string_view PageIdFor3 = "kite_shield";

@@ -42,15 +42,6 @@ engine::SpriteRenderer* FindMarker() {
     }
 }
 
-std::string LocalTimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
-}
-
 // Runs `restore` when the scope ends, however it ends.
 template <class F>
 struct Finally {
@@ -222,6 +213,15 @@ std::string MapImageExporter::ExportFileName(std::string_view slotName, int widt
     return name;
 }
 
+std::string MapImageExporter::LocalTimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
 std::vector<uint8_t> MapImageExporter::RawHeader(int width, int height) {
     const std::string text = std::string(HeaderMagic) + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
     return {text.begin(), text.end()};
@@ -236,12 +236,13 @@ std::vector<uint8_t> MapImageExporter::Encode(const engine::Texture2D& readback,
     case MapImageFormat::Pnm: break;
     }
     // Rows top first behind the header.
-    const std::vector<uint8_t>& raw = readback.GetRawTextureData();
-    const size_t row = static_cast<size_t>(readback.width()) * 3;
-    const size_t rows = static_cast<size_t>(readback.height());
+    return RowsTopFirst(readback.GetRawTextureData(), static_cast<size_t>(readback.width()) * 3);
+}
+
+std::vector<uint8_t> MapImageExporter::RowsTopFirst(const std::vector<uint8_t>& raw, size_t rowBytes) {
     std::vector<uint8_t> out(raw.size());
-    for (size_t y = 0; y < rows; ++y)
-        std::copy_n(raw.data() + (rows - 1 - y) * row, row, out.data() + y * row);
+    const size_t rows = rowBytes ? raw.size() / rowBytes : 0;
+    for (size_t y = 0; y < rows; ++y) std::copy_n(raw.data() + (rows - 1 - y) * rowBytes, rowBytes, out.data() + y * rowBytes);
     return out;
 }
 
@@ -339,23 +340,28 @@ engine::GameObject* MapImageExporter::BuildTemporaryMap(const SaveData& data) {
 
 // --- the notice
 
-void MapImageExporter::ShowNotice(const std::string& text, bool failure) {
-    if (!ToastPrefab) {
-        engine::Debug::Log("MapImageExporter: " + text, this);
+namespace {
+
+engine::IEnumerator DestroyAfterDelay(engine::Ref<GameObject> target) {
+    co_yield engine::WaitForSeconds{MapImageExporter::NoticeSeconds};
+    if (target) engine::Object::Destroy(target.get());
+}
+
+} // namespace
+
+void MapImageExporter::ShowNoticeOn(engine::MonoBehaviour* host, GameObject* prefab, engine::Transform* parent,
+                                    const std::string& text, bool failure) {
+    if (!prefab) {
+        engine::Debug::Log(text, host);
         return;
     }
     // Laid out by the template's own anchors, under the parent.
-    GameObject* toast = engine::Instantiate(ToastPrefab.get(), ToastParent.get());
+    GameObject* toast = engine::Instantiate(prefab, parent);
     if (auto* label = toast->GetComponentInChildren<engine::TMP_Text>()) {
         label->SetText(text);
         label->SetColor(failure ? kFailureColour : kNoticeColour);
     }
-    StartCoroutine(DestroyAfterDelay(toast));
-}
-
-engine::IEnumerator MapImageExporter::DestroyAfterDelay(engine::Ref<GameObject> target) {
-    co_yield engine::WaitForSeconds{NoticeSeconds};
-    if (target) engine::Object::Destroy(target.get());
+    host->StartCoroutine(DestroyAfterDelay(toast));
 }
 
 } // namespace mireholt

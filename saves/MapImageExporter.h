@@ -104,8 +104,17 @@ public:
     // size, local time and extension.
     static std::string ExportFileName(std::string_view slotName, int width, int height, std::string_view timeStamp,
                                       MapImageFormat format);
+    // The local time now as file names carry it ("20260131-235959").
+    static std::string LocalTimeStamp();
     // "P6\nW H\n255\n".
     static std::vector<uint8_t> RawHeader(int width, int height);
+    // Raw rows of `rowBytes` each, bottom first, turned top first.
+    static std::vector<uint8_t> RowsTopFirst(const std::vector<uint8_t>& raw, size_t rowBytes);
+    // A notice from `prefab` (a template with a text under it) under parent, in white or in the
+    // failure colour, destroyed NoticeSeconds later by a routine of host. Without a prefab the
+    // text goes to the log.
+    static void ShowNoticeOn(engine::MonoBehaviour* host, engine::GameObject* prefab, engine::Transform* parent,
+                             const std::string& text, bool failure);
     // The read-back (RGB, bottom row first) encoded by format; rows flipped to top first for
     // the formats with a header.
     static std::vector<uint8_t> Encode(const engine::Texture2D& readback, MapImageFormat format);
@@ -149,8 +158,7 @@ private:
     void RestoreView(const CaptureViewState& state);
     engine::GameObject* BuildTemporaryMap(const SaveData& data);
     std::vector<uint8_t> EncodeWith(const engine::Texture2D& readback, MapImageFormat format) const;
-    void ShowNotice(const std::string& text, bool failure);
-    engine::IEnumerator DestroyAfterDelay(engine::Ref<engine::GameObject> target);
+    void ShowNotice(const std::string& text, bool failure) { ShowNoticeOn(this, ToastPrefab.get(), ToastParent.get(), text, failure); }
 
     std::string exportFolder_;
     bool exportRequested_ = false;

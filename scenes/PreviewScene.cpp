@@ -1,10 +1,12 @@
 // Scene 2, the item preview: a canvas of 800 × 600 reference units matched on height. The
-// loading screen runs the start-up and then shows the content: a back button and the search box
+// loading screen runs the start-up and then shows the content: the toolbar and the search box
 // along the top, the figure panel (first the layout choice) on the left, and the catalogue on
-// the right, 24 category tabs over a scrolling grid of entries.
+// the right, 24 category tabs over a scrolling grid of entries. The figure itself lives in the
+// world; a camera of its own draws it into the panel's open middle.
 #include <memory>
 #include <string>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TMP_Dropdown.h"
 #include "engine/ui/TMP_InputField.h"
 #include "engine/ui/TMP_Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -32,6 +35,9 @@
 #include "preview/LoadingScreen.h"
 #include "preview/PreviewIntroPanel.h"
 #include "preview/PreviewToolbar.h"
+#include "preview/ScreenshotCapture.h"
+#include "scenes/FigureViewFitter.h"
+#include "scenes/PreviewFigure.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/Scenes.h"
 #include "shell/SafeAreaFitter.h"
@@ -177,39 +183,187 @@ CategoryCatalogView* BuildCatalogue(RectTransform* panel, const Templates& t, Ca
     return view;
 }
 
-// The figure's place: the layout choice first, then the chosen item.
-ItemSlotComposer* BuildFigurePanel(RectTransform* panel) {
-    W::Paint(panel, W::CardEdge);
+// What the twelve detail pages say: the figure in general, the frost veil, and the shields
+// that have pages of their own.
+struct DetailText {
+    const char* title;
+    const char* text;
+};
+constexpr DetailText kDetailPages[ItemSlotComposer::DetailPageCount] = {
+    {"The figure", "Click catalogue items to dress the figure: a new item replaces the one worn in its place. "
+                   "Skin and Stand change the figure itself."},
+    {"Frost veil", "A light veil over the shoulders. Worn over scale mail, the mail shows dimmed beneath it."},
+    {"Round shield", "A wooden shield with an iron rim, carried on the left arm."},
+    {"Kite shield", "A tall shield that narrows to a point, light enough for a rider."},
+    {"Tower shield", "A heavy shield that covers the bearer from shoulder to knee."},
+    {"Buckler", "A small round shield held in the fist, made for parrying."},
+    {"Spiked shield", "A shield with spikes on its face, for pushing as much as for blocking."},
+    {"Crest shield", "A shield painted with a house crest."},
+    {"Marked shield", "A shield that carries a ward mark on its face."},
+    {"Ward shield", "A shield with a ward mark that glows faintly blue."},
+    {"Moon shield", "A pale shield with a crescent ward mark."},
+    {"Bone shield", "A shield of bone plates bound with hide."},
+};
+
+constexpr float kPanelHeader = 40;
+constexpr float kDetailHeight = 112;
+
+// Four one-unit strips: the panel's edge, leaving its face open for the figure camera.
+void PaintEdge(RectTransform* panel) {
+    W::Paint(W::Rect("FigurePanelEdgeTop", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1}), W::CardEdge);
+    W::Paint(W::Rect("FigurePanelEdgeBottom", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 1}), W::CardEdge);
+    W::Paint(W::Rect("FigurePanelEdgeLeft", panel, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {1, 0}), W::CardEdge);
+    W::Paint(W::Rect("FigurePanelEdgeRight", panel, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {1, 0}), W::CardEdge);
+}
+
+// The skin drawer: a swatch for each skin, the chosen one ringed.
+void BuildDrawer(RectTransform* root, ItemSlotComposer* composer) {
+    RectTransform* drawer = W::Rect("Drawer", root, {0, 1}, {0, 1}, {1, 1}, {0, 0}, {56, 212});
+    drawer->SetLayout({0, 1}, {0, 1}, {1, 1}, {0, -(kPanelHeader + 6)}, {56, 212});
+    W::Paint(drawer, W::CardEdge, true);
+    composer->drawer = drawer;
+    composer->drawerClosedPosition = {0, -(kPanelHeader + 6)};
+    composer->drawerOpenPosition = {60, -(kPanelHeader + 6)};
+    for (int i = 0; i < composer->variantCount; ++i) {
+        const float x = 4 + static_cast<float>(i % 2) * 26, y = 4 + static_cast<float>(i / 2) * 26;
+        RectTransform* marker = W::TopLeft("VariantMarker" + std::to_string(i + 1), drawer, x - 2, y - 2, 26, 26);
+        W::Paint(marker, W::Accent);
+        composer->variantMarkers.emplace_back(marker->gameObject());
+        RectTransform* swatch = W::TopLeft("VariantSwatch" + std::to_string(i + 1), drawer, x, y, 22, 22);
+        engine::Image* face = W::Paint(swatch, Color::white(), true);
+        face->SetMaterial(engine::Resources::Load<engine::Material>(composer->VariantName(i + 1)));
+        auto* button = swatch->gameObject()->AddComponent<engine::Button>();
+        button->SetTargetGraphic(face);
+        engine::Ref<ItemSlotComposer> target(composer);
+        button->onClick().AddListener([target, i] {
+            if (target) target->ChooseVariantByPosition(i);
+        });
+    }
+    drawer->gameObject()->SetActive(false);
+}
+
+// The figure's panel: the layout choice first; then the figure (drawn by its own camera into
+// the open middle), the skin and stand controls above it and the detail pages below it.
+ItemSlotComposer* BuildFigurePanel(RectTransform* panel, RectTransform** stage) {
+    PaintEdge(panel);
     RectTransform* face = W::Fill("FigurePanelFace", panel, {1, 1}, {-1, -1});
-    W::Paint(face, W::CardFace);
+    *stage = W::Fill("FigureStage", face, {0, kDetailHeight}, {0, -kPanelHeader});
 
     RectTransform* root = W::Fill("PreviewRoot", face);
     auto* composer = root->gameObject()->AddComponent<ItemSlotComposer>();
-    W::Label(W::TopLeft("FigureHeading", root, 16, 14, 216, 24), "Chosen item", 17, W::Text, TextAlignmentOptions::Left);
-    RectTransform* iconFrame = W::Rect("ChosenIconFrame", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -56}, {104, 104});
-    W::Paint(iconFrame, Color(0.078f, 0.098f, 0.133f, 1));
-    RectTransform* icon = W::Rect("ChosenIcon", iconFrame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
-    composer->chosenIcon = W::Paint(icon, Color::white());
-    engine::TMP_Text* label = W::Label(W::Rect("ChosenLabel", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -172}, {-32, 44}), "",
-                                       14, W::Text, TextAlignmentOptions::Top);
-    composer->chosenLabel = label;
+    composer->defaultMaterial = engine::Resources::Load<engine::Material>("Preview/Materials/Default");
+    RectTransform* header = W::Rect("FigureHeader", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kPanelHeader});
+    W::Paint(header, W::CardFace);
+    RectTransform* skinRt = W::TopLeft("SkinButton", header, 8, 7, 84, 26);
+    engine::Button* skin = W::Button(skinRt, "Skin", Style::Plain, 12);
+    skinRt->Find("SkinButtonLabel")->GetComponent<RectTransform>()->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 0}, {-20, 0});
+    RectTransform* swatch = W::Rect("SkinPreview", skinRt, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {6, 0}, {16, 16});
+    composer->variantPreview = W::Paint(swatch, Color::white());
+    engine::Ref<ItemSlotComposer> target(composer);
+    skin->onClick().AddListener([target] {
+        if (target) target->ToggleDrawer();
+    });
+    W::Label(W::TopLeft("StandLabel", header, 100, 7, 44, 26), "Stand", 12, W::DimText, TextAlignmentOptions::Right);
+    RectTransform* dropRt = W::TopLeft(std::string(PreviewToolbar::VariantDropdownName), header, 150, 7, 90, 26);
+    W::Paint(dropRt, Color(0.161f, 0.196f, 0.259f, 1), true);
+    auto* dropdown = dropRt->gameObject()->AddComponent<engine::TMP_Dropdown>();
+    dropdown->SetCaptionText(W::Label(W::Fill("VariantDropdownLabel", dropRt, {8, 0}, {-8, 0}), "", 12, W::Text,
+                                      TextAlignmentOptions::Left));
+    dropdown->AddOptions(std::vector<std::string>{"Shadow", "Plinth", "Grass", "None"});
+
+    RectTransform* details = W::Rect("DetailPages", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kDetailHeight});
+    W::Paint(details, Color(0.098f, 0.122f, 0.161f, 1));
+    for (int i = 0; i < ItemSlotComposer::DetailPageCount; ++i) {
+        RectTransform* page = W::Fill("DetailPage" + std::to_string(i + 1), details, {12, 8}, {-12, -8});
+        W::Label(W::Rect("DetailPage" + std::to_string(i + 1) + "Title", page, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 22}),
+                 kDetailPages[i].title, 15, W::Text, TextAlignmentOptions::TopLeft);
+        W::Label(W::Fill("DetailPage" + std::to_string(i + 1) + "Text", page, {0, 0}, {0, -24}), kDetailPages[i].text, 12,
+                 W::DimText, TextAlignmentOptions::TopLeft);
+        page->gameObject()->SetActive(i == 0);
+        composer->detailPages[static_cast<size_t>(i)] = page->gameObject();
+    }
+    BuildDrawer(root, composer);
     root->gameObject()->SetActive(false);
 
     RectTransform* extras = W::Rect(std::string(PreviewIntroPanel::ExtraObjectName), face, {0, 0}, {1, 0}, {0.5f, 0},
-                                    {0, 14}, {-32, 60});
-    W::Label(extras, "Click an entry or a search result to choose it. The figure itself is not drawn in this build.",
-             12, W::DimText, TextAlignmentOptions::BottomLeft);
+                                    {0, kDetailHeight + 6}, {-24, 20});
+    W::Label(extras, "Click a worn item again to take it off.", 11, W::DimText, TextAlignmentOptions::BottomLeft);
     extras->gameObject()->SetActive(false);
 
     RectTransform* intro = W::Fill("IntroPanel", face);
+    W::Paint(intro, W::CardFace, true);
     auto* introPanel = intro->gameObject()->AddComponent<PreviewIntroPanel>();
     W::Label(W::TopLeft("IntroHeading", intro, 16, 14, 216, 24), "Figure layout", 17, W::Text, TextAlignmentOptions::Left);
-    W::Label(W::TopLeft("IntroText", intro, 16, 44, 216, 54), "Choose the layout the figure starts with.", 13, W::DimText,
-             TextAlignmentOptions::TopLeft);
+    W::Label(W::TopLeft("IntroText", intro, 16, 44, 216, 54), "Choose the figure to dress: layout two adds a belt line and knees.",
+             13, W::DimText, TextAlignmentOptions::TopLeft);
     introPanel->layoutOneButton = W::Button(W::TopLeft("LayoutOneButton", intro, 16, 104, 216, 32), "Layout one", Style::Primary, 14);
     introPanel->layoutTwoButton = W::Button(W::TopLeft("LayoutTwoButton", intro, 16, 144, 216, 32), "Layout two", Style::Plain, 14);
     introPanel->previewRoot = root->gameObject();
     return composer;
+}
+
+// The notice a screenshot shows: a dark pill at the top of the window with one line of text.
+GameObject* BuildToastPrefab() {
+    GameObject* toast = GameObject::NewTemplate("Toast");
+    auto* rt = toast->AddComponent<RectTransform>();
+    rt->SetLayout({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -(kTopBar + 8)}, {640, 58});
+    W::Paint(rt, Color(0.06f, 0.07f, 0.09f, 0.92f));
+    GameObject* textObject = GameObject::NewTemplate("ToastText");
+    auto* textRt = textObject->AddComponent<RectTransform>();
+    textRt->SetParent(rt, false);
+    textRt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0});
+    W::Label(textRt, "", 13, W::Text, TextAlignmentOptions::Center);
+    return toast;
+}
+
+// The toolbar's buttons and its two pop-up panels.
+void BuildToolbar(PreviewToolbar* toolbar, RectTransform* bar, engine::Transform* canvas) {
+    toolbar->backButton = W::Button(W::Rect("BackButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {110, 30}),
+                                    "Back to menu", Style::Plain, 14);
+    toolbar->screenshotButton =
+        W::Button(W::Rect("ScreenshotButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kMargin + 118, 0}, {100, 30}), "Screenshot",
+                  Style::Plain, 14);
+    toolbar->summaryButton = W::Button(W::Rect("SummaryButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kMargin + 226, 0}, {90, 30}),
+                                       "Summary", Style::Plain, 14);
+    toolbar->openPanelButton =
+        W::Button(W::Rect("ToolsButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kMargin + 324, 0}, {70, 30}), "Tools",
+                  Style::Plain, 14);
+    RectTransform* copied = W::Rect("CopiedIndicator", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kMargin + 404, 0}, {150, 30});
+    W::Label(copied, "Copied to the clipboard", 12, W::Accent, TextAlignmentOptions::Left);
+    copied->gameObject()->SetActive(false);
+    toolbar->copiedIndicator = copied->gameObject();
+
+    RectTransform* tools = W::Rect("ToolsPanel", canvas, {0, 1}, {0, 1}, {0, 1}, {kMargin + 324, -(kTopBar - 4)}, {170, 118});
+    W::Paint(tools, W::CardEdge, true);
+    RectTransform* toolsFace = W::Fill("ToolsPanelFace", tools, {1, 1}, {-1, -1});
+    W::Paint(toolsFace, W::CardFace, true);
+    toolbar->reloadButton = W::Button(W::TopLeft("StartOverButton", toolsFace, 8, 8, 152, 28), "Start over", Style::Plain, 13);
+    RectTransform* freeRt = W::TopLeft("FreeModeButton", toolsFace, 8, 42, 152, 28);
+    toolbar->viewToggleButton = W::Button(freeRt, "Free mode", Style::Plain, 13);
+    GameObject* freeLabel = freeRt->Find("FreeModeButtonLabel")->gameObject();
+    engine::TMP_Text* leave =
+        W::Label(W::Fill("LeaveFreeModeLabel", freeRt), "Leave free mode", 13, W::Text, TextAlignmentOptions::Center);
+    leave->gameObject()->SetActive(false);
+    toolbar->toggledObject = leave->gameObject();
+    toolbar->closePanelButton = W::Button(W::TopLeft("CloseToolsButton", toolsFace, 8, 76, 152, 28), "Close", Style::Plain, 13);
+    tools->gameObject()->SetActive(false);
+    toolbar->panel = tools->gameObject();
+    toolbar->composer->freeModeObject = freeLabel;
+
+    RectTransform* summary = W::Rect("SummaryPanel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {380, 190});
+    W::Paint(summary, W::CardEdge, true);
+    RectTransform* summaryFace = W::Fill("SummaryPanelFace", summary, {1, 1}, {-1, -1});
+    W::Paint(summaryFace, W::CardFace, true);
+    W::Label(W::TopLeft("SummaryTitle", summaryFace, 14, 10, 340, 24), "Items on the figure", 16, W::Text,
+             TextAlignmentOptions::Left);
+    toolbar->summaryText = W::Label(W::Fill("SummaryText", summaryFace, {14, 48}, {-14, -40}), "", 13, W::DimText,
+                                    TextAlignmentOptions::TopLeft);
+    toolbar->copyButton = W::Button(W::Rect("CopyButton", summaryFace, {1, 0}, {1, 0}, {1, 0}, {-104, 10}, {90, 28}), "Copy",
+                                    Style::Primary, 13);
+    toolbar->closeSummaryButton = W::Button(W::Rect("CloseSummaryButton", summaryFace, {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {86, 28}),
+                                            "Close", Style::Plain, 13);
+    summary->gameObject()->SetActive(false);
+    toolbar->summaryPanel = summary->gameObject();
 }
 
 ItemSearchPanel* BuildSearch(RectTransform* bar, engine::Transform* canvas, const Templates& t,
@@ -272,7 +426,6 @@ void BuildPreviewScene() {
     scaler->SetMatchWidthOrHeight(1);
     canvasObject->AddComponent<engine::GraphicRaycaster>();
     engine::Transform* canvas = canvasObject->transform();
-    W::Paint(W::Fill("PreviewBackground", canvas), W::Backdrop);
     const Templates templates = BuildTemplates(canvas);
 
     RectTransform* safe = W::Fill("SafeArea", canvas);
@@ -284,20 +437,48 @@ void BuildPreviewScene() {
     W::Paint(bar, W::TabBar, true);
     W::Paint(W::Rect("TopBarEdge", bar, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 1}), W::CardEdge);
     auto* toolbar = bar->gameObject()->AddComponent<PreviewToolbar>();
-    toolbar->backButton = W::Button(W::Rect("BackButton", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {130, 30}),
-                                    "Back to menu", Style::Plain, 14);
-    W::Label(W::Rect("PreviewTitle", bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kMargin + 146, 0}, {200, 30}), "Item preview",
-             20, W::Text, TextAlignmentOptions::Left);
 
     RectTransform* figure = W::Rect("FigurePanel", content, {0, 0}, {0, 1}, {0, 0.5f}, {kMargin, -kTopBar / 2 + kMargin / 2},
                                     {kFigureWidth, -(kTopBar + 2 * kMargin)});
-    ItemSlotComposer* composer = BuildFigurePanel(figure);
+    RectTransform* stage = nullptr;
+    ItemSlotComposer* composer = BuildFigurePanel(figure, &stage);
+    toolbar->composer = composer;
+    toolbar->holder = holder;
 
     RectTransform* catalogue = W::Fill("CataloguePanel", content, {kMargin * 2 + kFigureWidth, kMargin},
                                        {-kMargin, -(kTopBar + kMargin)});
     BuildCatalogue(catalogue, templates, holder, composer);
     BuildSearch(bar, canvas, templates, holder, composer);
+    BuildToolbar(toolbar, bar, canvas);
     content->gameObject()->SetActive(false);
+
+    // The figure, its camera (drawing into the panel's open middle) and the screenshot camera.
+    GameObject* backdrop = nullptr;
+    PreviewFigure::Build(composer, &backdrop);
+    const engine::Vector3 lens = PreviewFigure::Position + engine::Vector3(0, 0, -10);
+    GameObject* figureCameraObject = GameObject::New("FigureCamera");
+    figureCameraObject->transform()->SetPosition(lens);
+    auto* figureCamera = figureCameraObject->AddComponent<engine::Camera>();
+    figureCamera->SetOrthographicSize(PreviewFigure::ViewSize);
+    figureCamera->SetBackgroundColor(W::CardFace);
+    figureCamera->SetDepth(1);
+    figureCamera->SetEnabled(false);
+    auto* fitter = figureCameraObject->AddComponent<FigureViewFitter>();
+    fitter->viewCamera = figureCamera;
+    fitter->stage = stage;
+
+    GameObject* captureObject = GameObject::New("FigureCaptureCamera");
+    captureObject->transform()->SetPosition(lens);
+    auto* captureCamera = captureObject->AddComponent<engine::Camera>();
+    captureCamera->SetOrthographicSize(PreviewFigure::CaptureViewSize);
+    captureCamera->SetEnabled(false);
+    auto* capture = captureObject->AddComponent<ScreenshotCapture>();
+    capture->camera = captureCamera;
+    capture->uiRoot = canvasObject;
+    capture->toastParent = safe;
+    capture->toastPrefab = BuildToastPrefab();
+    capture->hiddenDuringRender = backdrop;
+    toolbar->captureCamera = captureCamera;
 
     RectTransform* screen = W::Fill(std::string(LoadingScreen::ScreenObjectName), canvas);
     engine::Slider* progress = ProgressPanel(screen, "Loading", "Opening the item preview", "Reading the catalogue\u2026");

@@ -24,6 +24,9 @@ constexpr NamedShape kShapes[] = {
     {"flat", SpritePainter::Shape::Flat},       {"panel", SpritePainter::Shape::Panel},
     {"grain", SpritePainter::Shape::Grain},     {"speckle", SpritePainter::Shape::Speckle},
     {"grass", SpritePainter::Shape::Grass},     {"ore", SpritePainter::Shape::Ore},
+    {"capsule", SpritePainter::Shape::Capsule}, {"twin", SpritePainter::Shape::Twin},
+    {"dots", SpritePainter::Shape::Dots},       {"dome", SpritePainter::Shape::Dome},
+    {"trapezoid", SpritePainter::Shape::Trapezoid}, {"leaf", SpritePainter::Shape::Leaf},
 };
 
 // percent of the way from c to target, per channel, alpha kept.
@@ -85,6 +88,21 @@ bool InMask(SpritePainter::Shape shape, int x, int y, int frame, int frameCount)
             return ex * ex + ey * ey <= 8 * 8 + 4;
         }
         case S::Disc: return d2 <= 28 * 28;
+        case S::Capsule: {
+            const int ey = std::max(0, std::abs(dy) - 4);
+            return std::abs(dx) <= 26 && dx * dx + ey * ey <= 26 * 26;
+        }
+        case S::Twin: {
+            const int ax = std::abs(std::abs(dx) - 20), ey = std::max(0, std::abs(dy) - 20);
+            return ax <= 10 && ax * ax + ey * ey <= 10 * 10;
+        }
+        case S::Dots: {
+            const int ax = std::abs(dx) - 18;
+            return ax * ax + dy * dy <= 11 * 11;
+        }
+        case S::Dome: return dy <= 0 ? d2 <= 30 * 30 : (std::abs(dx) <= 30 && dy <= 26);
+        case S::Trapezoid: return std::abs(dy) <= 30 && std::abs(dx) <= 12 + (dy + 31) * 18 / 62;
+        case S::Leaf: return 31 * 31 * std::abs(dx) + 15 * dy * dy <= 15 * 31 * 31;
         case S::Ring: return d2 <= 28 * 28 && d2 >= 16 * 16;
         case S::Diamond: return std::abs(dx) + std::abs(dy) <= 30;
         case S::Triangle: {
@@ -180,6 +198,12 @@ Color32 Pattern(SpritePainter::Shape shape, int x, int y, Color32 fill, Color32 
             return (y + phase + bump) % 8 == 0 ? Lighter(fill, 45) : fill;
         }
         case S::Disc:
+        case S::Capsule:
+        case S::Twin:
+        case S::Dots:
+        case S::Dome:
+        case S::Trapezoid:
+        case S::Leaf:
         case S::Ring:
         case S::Diamond:
         case S::Triangle:

@@ -19,7 +19,10 @@ public:
 
     enum class Shape {
         Block, Brick, Plank, Disc, Ring, Diamond, Triangle, Cross, Frame, Checker, Wave, Spark, Flat, Panel,
-        Grain, Speckle, Grass, Ore
+        Grain, Speckle, Grass, Ore,
+        // Figure parts, meant to be stretched: a pill, two pills side by side, two dots, a
+        // round-topped block, a shape wider at the foot, a pointed leaf.
+        Capsule, Twin, Dots, Dome, Trapezoid, Leaf
     };
 
     static std::optional<Shape> ShapeFromName(std::string_view name);

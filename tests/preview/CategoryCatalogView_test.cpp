@@ -190,9 +190,10 @@ TEST_F(CatalogViewTest, EntryButtonsBindOnceAndClicksReachTheComposer) {
     auto other = view_->holder->database->lists[5][0];
     EXPECT_FALSE(entry->Bind(other, view_->composer.get()));
     EXPECT_EQ(entry->item->id, "item_0_1");
+    entry->item->part[0] = GameObject::New("ItemPart");
+    entry->item->inSlot[2] = true;
     entry->button->onClick().Invoke();
-    ASSERT_TRUE(view_->composer->chosenItem);
-    EXPECT_EQ(view_->composer->chosenItem->id, "item_0_1");
+    EXPECT_EQ(view_->composer->slots[2], entry->item);
     EXPECT_FALSE(entry->HasSource());
     EXPECT_EQ(entry->SourceIndex(), -1);
 }

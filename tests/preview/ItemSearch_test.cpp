@@ -130,11 +130,15 @@ TEST_F(ItemSearchTest, RowsStayWhileTheListIsTheSameAndAreRebuiltWhenItChanges) 
 }
 
 TEST_F(ItemSearchTest, AClickedRowHandsItsItemOverAndClearsTheSearch) {
+    auto fox = holder_->database->lists[4][0];
+    fox->part[0] = engine::GameObject::New("FoxPart");
+    fox->part[0]->SetActive(false);
+    fox->inSlot[1] = true;
     input_->SetText("fox");
     ASSERT_EQ(panel_->rows.front()->name(), "fox");
     panel_->rows.front()->GetComponent<engine::Button>()->onClick().Invoke();
-    ASSERT_TRUE(composer_->chosenItem);
-    EXPECT_EQ(composer_->chosenItem->id, "fox");
+    EXPECT_EQ(composer_->slots[1], fox);
+    EXPECT_TRUE(fox->part[0]->activeSelf());
     EXPECT_EQ(input_->text(), "");
     EXPECT_TRUE(panel_->rows.empty());
     EXPECT_EQ(panel_->lastQuery, "");
