@@ -1,4 +1,5 @@
 #include "editor/CustomSpriteCache.h"
+#include "engine/core/StaticReset.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -111,3 +112,5 @@ CustomSpriteCache::SpritePtr CustomSpriteCache::Build(const std::string& itemNam
 }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::CustomSpriteCache::Clear);

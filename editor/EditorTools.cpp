@@ -1,4 +1,5 @@
 #include "editor/EditorTools.h"
+#include "engine/core/StaticReset.h"
 
 #include <algorithm>
 #include <vector>
@@ -55,3 +56,5 @@ bool EditorTools::PointerHeldBy(PointerUser user) {
 void EditorTools::Reset() { Claims().clear(); }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::EditorTools::Reset);

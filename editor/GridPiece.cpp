@@ -1,4 +1,5 @@
 #include "editor/GridPiece.h"
+#include "engine/core/StaticReset.h"
 
 #include <algorithm>
 
@@ -459,3 +460,5 @@ bool GridPiece::Animate(int tick, const engine::Bounds& bounds, bool testBounds)
 }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::GridPiece::Reset, engine::StaticReset::Stage::BeforeWorld);

@@ -1,4 +1,5 @@
 #include "shell/AnalyticsRelay.h"
+#include "engine/core/StaticReset.h"
 
 #include <exception>
 #include <stdexcept>
@@ -135,3 +136,5 @@ void AnalyticsRelay::LogUnavailableOnce() {
 }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::AnalyticsRelay::Reset);

@@ -1,4 +1,5 @@
 #include "shell/AssetCache.h"
+#include "engine/core/StaticReset.h"
 
 #include <algorithm>
 #include <exception>
@@ -240,3 +241,5 @@ engine::IEnumerator AssetCache::Preload(std::vector<PreloadRequest> entries, int
 }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::AssetCache::Reset);

@@ -1,4 +1,5 @@
 #include "shell/AsyncAssetLoader.h"
+#include "engine/core/StaticReset.h"
 
 #include <algorithm>
 #include <exception>
@@ -313,3 +314,5 @@ engine::IEnumerator AsyncAssetLoader::LoadBatchAny(const TypeOps& ops, std::vect
 }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::AsyncAssetLoader::Reset);

@@ -1,4 +1,5 @@
 #include "shell/DiscordPresence.h"
+#include "engine/core/StaticReset.h"
 
 #include <chrono>
 #include <exception>
@@ -169,3 +170,5 @@ void DiscordPresence::Shutdown() {
 }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::DiscordPresence::Reset);

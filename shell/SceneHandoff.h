@@ -9,11 +9,11 @@ namespace mireholt {
 class SceneHandoff {
 public:
     // The save slot the editor opens when it starts; none when nothing is pending.
-    static inline std::optional<std::string> PendingSave;
+    static std::optional<std::string> PendingSave;
     // Why the editor could not open the pending save, for the menu to show; none when it could.
-    static inline std::optional<std::string> PendingLoadError;
+    static std::optional<std::string> PendingLoadError;
     // The preview scene's start option (shown as its presence state).
-    static inline std::optional<std::string> PendingStartOption;
+    static std::optional<std::string> PendingStartOption;
 
     // Neither none nor empty.
     static bool HasPendingSave() { return PendingSave.has_value() && !PendingSave->empty(); }
@@ -27,6 +27,9 @@ public:
     static bool HasPendingStartOption() { return PendingStartOption.has_value() && !PendingStartOption->empty(); }
     static void SetPendingStartOption(std::optional<std::string> option) { PendingStartOption = std::move(option); }
     static void ClearPendingStartOption() { PendingStartOption.reset(); }
+
+    // Empties all three.
+    static void Clear();
 };
 
 } // namespace mireholt

@@ -1,4 +1,5 @@
 #include "shell/SteamSession.h"
+#include "engine/core/StaticReset.h"
 
 #include "engine/core/Debug.h"
 #include "engine/platform/StoreService.h"
@@ -121,3 +122,5 @@ void SteamSession::Shutdown() {
 }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::SteamSession::Reset);

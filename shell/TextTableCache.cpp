@@ -1,4 +1,5 @@
 #include "shell/TextTableCache.h"
+#include "engine/core/StaticReset.h"
 
 #include <exception>
 #include <map>
@@ -115,3 +116,5 @@ engine::IEnumerator TextTableCache::LoadRoutine(std::string key, std::function<v
 }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::TextTableCache::Reset);

@@ -1,4 +1,5 @@
 #include "shell/WindowModeSettings.h"
+#include "engine/core/StaticReset.h"
 
 #include <algorithm>
 #include <string>
@@ -228,3 +229,5 @@ void WindowModeSettings::MaximizeWindow() {
 }
 
 } // namespace mireholt
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&mireholt::WindowModeSettings::Reset);

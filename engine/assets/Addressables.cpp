@@ -1,4 +1,5 @@
 #include "engine/assets/Addressables.h"
+#include "engine/core/StaticReset.h"
 
 #include "engine/assets/AbsentAddressableStore.h"
 
@@ -19,3 +20,5 @@ void Addressables::SetStore(std::shared_ptr<AddressableStore> store) {
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] { engine::Addressables::SetStore(nullptr); });

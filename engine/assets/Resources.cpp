@@ -1,4 +1,5 @@
 #include "engine/assets/Resources.h"
+#include "engine/core/StaticReset.h"
 
 #include <map>
 
@@ -312,3 +313,5 @@ std::vector<Ref<GameObject>> Resources::LoadAll<GameObject>(std::string_view fol
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::Resources::Reset);

@@ -1,4 +1,5 @@
 #include "engine/core/Application.h"
+#include "engine/core/StaticReset.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -164,3 +165,5 @@ void Application::Quit(int exitCode) {
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::Application::ResetQuit);

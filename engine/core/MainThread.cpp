@@ -1,4 +1,5 @@
 #include "engine/core/MainThread.h"
+#include "engine/core/StaticReset.h"
 
 #include <mutex>
 #include <vector>
@@ -41,3 +42,5 @@ size_t MainThread::pendingCount() {
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::MainThread::Clear);

@@ -1,4 +1,5 @@
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/StaticReset.h"
 
 #include <sys/stat.h>
 
@@ -226,3 +227,5 @@ void PlayerPrefs::Unload() {
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::PlayerPrefs::Unload);

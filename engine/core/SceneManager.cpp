@@ -1,4 +1,5 @@
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticReset.h"
 
 #include <algorithm>
 
@@ -150,3 +151,8 @@ Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] {
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::sceneLoaded() = engine::Event<engine::Scene, engine::LoadSceneMode>();
+});

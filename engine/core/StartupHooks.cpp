@@ -1,4 +1,5 @@
 #include "engine/core/StartupHooks.h"
+#include "engine/core/StaticReset.h"
 
 #include <vector>
 
@@ -37,3 +38,5 @@ void StartupHooks::RunAll() {
 void StartupHooks::Clear() { Hooks().clear(); }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::StartupHooks::Clear);

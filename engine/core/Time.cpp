@@ -1,4 +1,5 @@
 #include "engine/core/Time.h"
+#include "engine/core/StaticReset.h"
 
 namespace engine {
 
@@ -24,3 +25,5 @@ void Time::Reset() {
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::Time::Reset);

@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/core/StaticReset.h"
 
 #include <cxxabi.h>
 
@@ -689,3 +690,5 @@ GameObject* World::CloneTree(const GameObject* orig, std::unordered_map<const Ob
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] { engine::World::Get().Reset(); }, engine::StaticReset::Stage::World);

@@ -1,4 +1,5 @@
 #include "engine/input/InputSystem.h"
+#include "engine/core/StaticReset.h"
 
 #include <cmath>
 #include <string>
@@ -127,3 +128,5 @@ void InputSystem::SetDevicesPresent(bool keyboard, bool mouse, bool touchscreen)
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::InputSystem::Reset);

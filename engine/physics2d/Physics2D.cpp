@@ -1,4 +1,5 @@
 #include "engine/physics2d/Physics2D.h"
+#include "engine/core/StaticReset.h"
 
 #include "engine/core/Time.h"
 #include "engine/physics2d/ColliderRegistry.h"
@@ -47,3 +48,9 @@ void Physics2D::SetAutoSyncTransforms(bool value) { g_autoSync = value; }
 void Physics2D::SyncTransforms() { ColliderRegistry::Get().SyncTransforms(Time::frameCount()); }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] {
+    engine::Physics2D::SetQueriesStartInColliders(true);
+    engine::Physics2D::SetQueriesHitTriggers(true);
+    engine::Physics2D::SetAutoSyncTransforms(false);
+});

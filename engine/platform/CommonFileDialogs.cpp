@@ -1,4 +1,5 @@
 #include "engine/platform/CommonFileDialogs.h"
+#include "engine/core/StaticReset.h"
 
 #include "engine/platform/HelperFileDialogBackend.h"
 #include "engine/text/Utf8.h"
@@ -101,3 +102,5 @@ std::shared_ptr<FileDialogBackend> CommonFileDialogs::installedBackend() { retur
 void CommonFileDialogs::SetBackend(std::shared_ptr<FileDialogBackend> backend) { Installed() = std::move(backend); }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] { engine::CommonFileDialogs::SetBackend(nullptr); });

@@ -1,4 +1,5 @@
 #include "engine/platform/GameServices.h"
+#include "engine/core/StaticReset.h"
 
 #include "engine/platform/AuthenticationService.h"
 #include "engine/platform/EndUserConsent.h"
@@ -44,3 +45,5 @@ void GameServices::Reset() {
 int GameServices::generation() { return g_generation; }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::GameServices::Reset);

@@ -1,4 +1,5 @@
 #include "engine/platform/GameServicesPlatform.h"
+#include "engine/core/StaticReset.h"
 
 namespace engine {
 namespace {
@@ -27,3 +28,5 @@ GameServicesPlatform& GameServicesPlatform::Get() {
 void GameServicesPlatform::Set(std::shared_ptr<GameServicesPlatform> platform) { Installed() = std::move(platform); }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] { engine::GameServicesPlatform::Set(nullptr); });

@@ -1,4 +1,5 @@
 #include "engine/platform/PresenceClient.h"
+#include "engine/core/StaticReset.h"
 
 #include "engine/platform/PlatformUnavailableError.h"
 
@@ -18,3 +19,5 @@ std::unique_ptr<PresenceClient> PresenceClient::Create() {
 void PresenceClient::SetFactory(Factory factory) { InstalledFactory() = std::move(factory); }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] { engine::PresenceClient::SetFactory({}); });

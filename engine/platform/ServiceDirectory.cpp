@@ -1,4 +1,5 @@
 #include "engine/platform/ServiceDirectory.h"
+#include "engine/core/StaticReset.h"
 
 #include <map>
 
@@ -33,3 +34,5 @@ std::shared_ptr<NamedService> ServiceDirectory::GetInstance(std::string_view typ
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::ServiceDirectory::Clear);

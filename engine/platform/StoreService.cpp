@@ -1,4 +1,5 @@
 #include "engine/platform/StoreService.h"
+#include "engine/core/StaticReset.h"
 
 namespace engine {
 namespace {
@@ -35,3 +36,5 @@ StoreService& StoreService::Get() {
 void StoreService::Set(std::shared_ptr<StoreService> service) { Installed() = std::move(service); }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] { engine::StoreService::Set(nullptr); });

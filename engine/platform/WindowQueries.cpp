@@ -1,4 +1,5 @@
 #include "engine/platform/WindowQueries.h"
+#include "engine/core/StaticReset.h"
 
 namespace engine {
 namespace {
@@ -26,3 +27,5 @@ WindowQueries& WindowQueries::Get() {
 void WindowQueries::Set(std::shared_ptr<WindowQueries> queries) { Installed() = std::move(queries); }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] { engine::WindowQueries::Set(nullptr); });

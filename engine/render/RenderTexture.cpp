@@ -1,4 +1,5 @@
 #include "engine/render/RenderTexture.h"
+#include "engine/core/StaticReset.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -110,3 +111,8 @@ void RenderTexture::ClearTemporaryPool() {
 size_t RenderTexture::temporaryPoolSize() { return Pool().size(); }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register([] {
+    engine::RenderTexture::SetActive(nullptr);
+    engine::RenderTexture::ClearTemporaryPool();
+});

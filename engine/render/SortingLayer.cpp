@@ -1,4 +1,5 @@
 #include "engine/render/SortingLayer.h"
+#include "engine/core/StaticReset.h"
 
 namespace engine {
 namespace {
@@ -64,3 +65,5 @@ void SortingLayer::Reset() {
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::SortingLayer::Reset);

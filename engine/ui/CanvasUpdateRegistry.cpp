@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/core/StaticReset.h"
 
 #include <algorithm>
 #include <exception>
@@ -115,3 +116,5 @@ void CanvasUpdateRegistry::PerformUpdate() {
 }
 
 } // namespace engine
+
+[[maybe_unused]] static const bool kStaticResetRegistered = engine::StaticReset::Register(&engine::CanvasUpdateRegistry::Clear);

@@ -26,14 +26,7 @@ class EditorFixture : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        GridPiece::Reset();
-        CustomSpriteCache::Clear();
         root_ = engine::GameObject::New(std::string(EditorNames::PlacementControllerObjectName));
-    }
-    void TearDown() override {
-        GridPiece::Reset();
-        CustomSpriteCache::Clear();
-        ShellFixture::TearDown();
     }
 
     // A controller on the object of the fixed name, with an empty document; ready unless asked.

@@ -40,8 +40,6 @@ class PlacementFixture : public ToolsFixture {
 protected:
     void SetUp() override {
         ToolsFixture::SetUp();
-        GridPiece::Reset();
-        CustomSpriteCache::Clear();
 
         auto* cam = engine::GameObject::New("MainCamera");
         cam->SetTag(engine::Camera::kMainCameraTag);
@@ -66,11 +64,6 @@ protected:
         itemText_ = ui.itemLabel;
         eraseButton_ = ui.eraseButton;
         tool_ = BuildEditorPlaceTool(tools, ui, nullptr);
-    }
-    void TearDown() override {
-        GridPiece::Reset();
-        CustomSpriteCache::Clear();
-        ToolsFixture::TearDown();
     }
 
     // A catalogue item; its sprite comes from the content when the content has one.

@@ -27,22 +27,13 @@ protected:
 
     void SetUp() override {
         engine::UiFixture::SetUp();
-        ResetCaches();
         engine::Resources::LoadIndex(std::string(MIREHOLT_BINARY_DIR) + "/content");
         MakePlayer(screenWidth_, screenHeight_);
         RegisterScenes();
     }
     void TearDown() override {
         engine::FileWriterThreads::Shared().WaitAll();
-        SceneHandoff::ClearPendingSave();
-        ResetCaches();
         engine::UiFixture::TearDown();
-    }
-    static void ResetCaches() {
-        GridPiece::Reset();
-        CustomSpriteCache::Clear();
-        AssetCache::Reset();
-        engine::Resources::Reset();
     }
 
     // Hands the slot over and loads the editor; frames run until the controller is ready (or

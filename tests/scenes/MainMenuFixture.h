@@ -39,14 +39,10 @@ class MainMenuFixture : public engine::UiFixture {
 protected:
     void SetUp() override {
         engine::UiFixture::SetUp();
-        AssetCache::Reset();
-        engine::Resources::Reset();
         engine::Resources::LoadIndex(std::string(MIREHOLT_BINARY_DIR) + "/content");
     }
     void TearDown() override {
         engine::Application::SetUrlOpener(nullptr);
-        AssetCache::Reset();
-        engine::Resources::Reset();
         engine::UiFixture::TearDown();
     }
 

@@ -22,18 +22,10 @@ class ShellFixture : public engine::CoreFixture {
 protected:
     void SetUp() override {
         engine::CoreFixture::SetUp();
-        engine::InputSystem::Reset();
-        SceneHandoff::ClearPendingSave();
-        SceneHandoff::ClearPendingStartOption();
-        ResetAssets();
         engine::Resources::LoadIndex(BuiltContent());
     }
-    void TearDown() override {
-        ResetAssets();
-        engine::InputSystem::Reset();
-        engine::CoreFixture::TearDown();
-    }
-
+    // Empties the asset stores and their caches in the middle of a test (a test that swaps the
+    // content folder).
     static void ResetAssets() {
         engine::Resources::Reset();
         engine::Addressables::SetStore(nullptr);

@@ -19,14 +19,7 @@ class AssetsFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        Resources::Reset();
-        Addressables::SetStore(nullptr);
         Resources::LoadIndex(BuiltContent());
-    }
-    void TearDown() override {
-        Resources::Reset();
-        Addressables::SetStore(nullptr);
-        CoreFixture::TearDown();
     }
 
     static std::string BuiltContent() { return std::string(MIREHOLT_BINARY_DIR) + "/content"; }

@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -40,16 +41,8 @@ protected:
         std::filesystem::remove_all(dataDir_, ec);
     }
 
-    static void ResetGlobals() {
-        World::Get().Reset();
-        SceneManager::ClearRegistry();
-        SceneManager::sceneLoaded() = Event<Scene, LoadSceneMode>();
-        Time::Reset();
-        MainThread::Clear();
-        StartupHooks::Clear();
-        Application::ResetQuit();
-        PlayerPrefs::Unload();
-    }
+    // Everything kept in statics goes back to its start (each registers its own reset).
+    static void ResetGlobals() { StaticReset::ResetAll(); }
 
     Runtime& runtime() { return *runtime_; }
     // Runs `frames` frames.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/StaticReset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -17,13 +18,7 @@ protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
 
-    static void Clean() {
-        World::Get().Reset();
-        Time::Reset();
-        Physics2D::SetQueriesStartInColliders(true);
-        Physics2D::SetQueriesHitTriggers(true);
-        Physics2D::SetAutoSyncTransforms(false);
-    }
+    static void Clean() { StaticReset::ResetAll(); }
 
     // A new object at `position` on `layer` with a box of `size`.
     static BoxCollider2D* Box(const std::string& name, Vector2 position, int layer = 0,

@@ -14,23 +14,7 @@ namespace engine {
 // nothing registered, no game-services state.
 class PlatformFixture : public CoreFixture {
 protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        RestoreDefaults();
-    }
-    void TearDown() override {
-        RestoreDefaults();
-        CoreFixture::TearDown();
-    }
-    static void RestoreDefaults() {
-        PresenceClient::SetFactory({});
-        StoreService::Set(nullptr);
-        GameServicesPlatform::Set(nullptr);
-        GameServices::Reset();
-        ServiceDirectory::Clear();
-        WindowQueries::Set(nullptr);
-        CommonFileDialogs::SetBackend(nullptr);
-    }
+    // CoreFixture's reset covers every stand-in.
 };
 
 } // namespace engine

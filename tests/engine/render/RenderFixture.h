@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/StaticReset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -37,12 +38,7 @@ protected:
     void TearDown() override { ResetEngine(); }
 
     static void ResetEngine() {
-        World::Get().Reset();
-        Time::Reset();
-        SceneManager::ClearRegistry();
-        SortingLayer::Reset();
-        RenderTexture::SetActive(nullptr);
-        RenderTexture::ClearTemporaryPool();
+        StaticReset::ResetAll();
         Graphics::SetScreen(nullptr, nullptr);
         Screen::SetSize(kWidth, kHeight);
     }

@@ -23,15 +23,11 @@ class UiFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        InputSystem::Reset();
-        CanvasUpdateRegistry::Clear();
         MakePlayer(640, 480);
     }
 
     void TearDown() override {
         player_.reset();
-        CanvasUpdateRegistry::Clear();
-        InputSystem::Reset();
         CoreFixture::TearDown();
     }
 
