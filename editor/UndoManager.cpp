@@ -70,6 +70,16 @@ void UndoManager::CommitStep() {
     Pending.reset();
 }
 
+void UndoManager::DropStepsOf(std::string_view itemName) {
+    auto hasItem = [itemName](const PlacementChangeSet& step) {
+        for (const PlacementChange& change : step.changes())
+            if (change.item().get() && change.item()->name() == itemName) return true;
+        return false;
+    };
+    std::erase_if(UndoSteps, hasItem);
+    std::erase_if(RedoSteps, hasItem);
+}
+
 void UndoManager::TrimToCapacity() {
     const size_t keep = static_cast<size_t>(std::max(0, Capacity));
     if (UndoSteps.size() > keep) UndoSteps.erase(UndoSteps.begin(), UndoSteps.end() - static_cast<std::ptrdiff_t>(keep));

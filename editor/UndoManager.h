@@ -51,6 +51,9 @@ public:
     void Redo();
     bool IsUndoEmpty() const { return UndoSteps.empty(); }
     bool IsRedoEmpty() const { return RedoSteps.empty(); }
+    // Drops every undo and redo step with a change of the named item (a deleted custom image),
+    // so that neither can bring a piece of it back.
+    void DropStepsOf(std::string_view itemName);
     // Drops the oldest steps beyond the capacity.
     void TrimToCapacity();
     // count - 1: -1 when empty.

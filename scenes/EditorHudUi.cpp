@@ -175,7 +175,7 @@ void BuildKeysPanel(const EditorHudUi::Context& cx) {
 void BuildHelpPanel(const EditorHudUi::Context& cx) {
     EditorHud& hud = *cx.hud;
     RectTransform* window = nullptr;
-    RectTransform* panel = Popup("SecondaryPanel", cx.canvas, {520, 340}, window);
+    RectTransform* panel = Popup("SecondaryPanel", cx.canvas, {560, 420}, window);
     hud.SecondaryPanel = panel->gameObject();
     hud.SecondaryPanelWindow = window;
     Title(window, "HelpTitle", "Help");
@@ -187,6 +187,10 @@ void BuildHelpPanel(const EditorHudUi::Context& cx) {
                                       "Ctrl+Z, Ctrl+Y: undo and redo (ten steps).\n"
                                       "Select, Shapes and Layers on the bottom bar: rectangles, shapes and layers.\n"
                                       "Statistics counts the pieces on the board; Export saves a picture of it.\n"
+                                      "Hotbar (top left): click an empty slot to keep the current item there, a kept "
+                                      "one to use it; a right click empties one, a long press starts removing. A, D, W, S move "
+                                      "among kept items, F keeps the current one.\n"
+                                      "Images (bottom bar): your own 32 \u00D7 32 pictures as items.\n"
                                       "Escape opens and closes the pause menu. Changes are saved within a minute, "
                                       "when you leave and when you close the program.",
                                       14, W::Text, engine::TextAlignmentOptions::TopLeft);

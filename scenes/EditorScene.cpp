@@ -37,7 +37,10 @@
 #include "saves/MapImageExporter.h"
 #include "saves/WorldSaveController.h"
 #include "scenes/EditorArt.h"
+#include "scenes/CustomImageUi.h"
 #include "scenes/EditorHudUi.h"
+#include "scenes/HotbarUi.h"
+#include "scenes/MenuWidgets.h"
 #include "scenes/EditorSceneLayout.h"
 #include "scenes/EditorSceneParts.h"
 #include "scenes/EditorToolsUi.h"
@@ -435,6 +438,14 @@ void BuildEditorHudPanels(const EditorSceneRefs& scene) {
                         t.undo, t.clipboard, t.saves, t.saves->Exporter.get()});
 }
 
+void BuildEditorItemPanels(const EditorSceneRefs& scene) {
+    HotbarUi::Build(scene.ui.safeArea);
+    RectTransform* images = MenuWidgets::Rect("ImagesButton", scene.ui.bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
+                                              {EditorToolsUi::ImagesButtonX, 0}, {72, 24});
+    CustomImageUi::Build({scene.ui.canvas, MenuWidgets::Button(images, "Images", MenuWidgets::ButtonStyle::Plain, 13),
+                          scene.tools.saves, scene.tools.undo});
+}
+
 // The place tool comes after everything it refers to, the tools' controls last.
 EditorSceneRefs BuildEditorSceneAreas() {
     EditorSceneRefs refs;
@@ -448,6 +459,7 @@ EditorSceneRefs BuildEditorSceneAreas() {
     refs.placement = BuildEditorPlaceTool(refs.tools, refs.ui, refs.view.controller);
     BuildEditorSaves(refs, scrollHint);
     BuildEditorToolControls(refs);
+    BuildEditorItemPanels(refs);
     BuildEditorHudPanels(refs);
     return refs;
 }

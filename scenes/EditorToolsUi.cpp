@@ -99,11 +99,12 @@ EditorToolsUi::Refs EditorToolsUi::Build(const Context& cx) {
     Refs refs;
     const std::shared_ptr<engine::Sprite> box = AssetCache::Load(EditorNames::BoxSpriteKey);
 
-    // Hints and results read at the top left, clear of every panel.
-    engine::TMP_Text* hint = TextAt("ToolHintLabel", cx.safeArea, {0, 1}, {8, -8}, {560, 20},
-                                    engine::TextAlignmentOptions::Left);
-    engine::TMP_Text* status = TextAt("ClipboardStatusText", cx.safeArea, {0, 1}, {8, -30}, {560, 20},
-                                      engine::TextAlignmentOptions::Left);
+    // Hints and results read at the top right, under the display's buttons and clear of the
+    // hotbar.
+    engine::TMP_Text* hint = TextAt("ToolHintLabel", cx.safeArea, {1, 1}, {-8, -44}, {420, 20},
+                                    engine::TextAlignmentOptions::Right);
+    engine::TMP_Text* status = TextAt("ClipboardStatusText", cx.safeArea, {1, 1}, {-8, -66}, {420, 20},
+                                      engine::TextAlignmentOptions::Right);
 
     // --- the rectangle selection and its action panel
     AreaSelectionTool& selection = *cx.selection;

@@ -36,8 +36,10 @@ struct EditorToolsUi {
     // Bottom-bar buttons start at this x (after the move-mode button).
     static constexpr float FirstButtonX = 84.0f;
     static constexpr float ButtonStep = 78.0f;
-    // Where the touch-only erase button goes, after the tool buttons.
-    static constexpr float EraseButtonX = FirstButtonX + 3 * ButtonStep;
+    // The custom images' button follows the three tool buttons; the touch-only erase button
+    // comes after it.
+    static constexpr float ImagesButtonX = FirstButtonX + 3 * ButtonStep;
+    static constexpr float EraseButtonX = FirstButtonX + 4 * ButtonStep;
 
     static Refs Build(const Context& context);
 };
