@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "scenes/Scenes.h"
+#include "shell/SceneHandoff.h"
 
 namespace {
 
@@ -48,11 +49,12 @@ void BM_EditorFullBoardPeakMemory(benchmark::State& state) {
         options.backend.width = 1280;
         options.backend.height = 720;
         engine::Player player(options);
+        SceneHandoff::SetPendingSave("bench");  // the editor opens a slot when it starts
         player.Boot(1);
         player.Step();
         player.Step();
-        auto* tool =
-            engine::GameObject::Find(EditorNames::PlacementControllerObjectName)->GetComponent<PlacementController>();
+        engine::GameObject* placement = engine::GameObject::Find(EditorNames::PlacementControllerObjectName);
+        auto* tool = placement ? placement->GetComponent<PlacementController>() : nullptr;
         if (!tool || !tool->CurrentItem || !tool->CurrentItem->sprite()) {
             state.SkipWithError("no editor scene or no content: set MIREHOLT_CONTENT_DIR");
             break;
