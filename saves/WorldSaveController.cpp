@@ -100,8 +100,14 @@ void WorldSaveController::SetData(std::shared_ptr<SaveData> data) {
 
 void WorldSaveController::ApplyPendingRemovals() const {
     if (pendingRemovals_.empty()) return;
-    if (data_ && data_->PlacedObjects)
-        std::erase_if(*data_->PlacedObjects, [this](const Record& r) { return r && pendingRemovals_.contains(r.get()); });
+    if (data_ && data_->PlacedObjects) {
+        // Sorted once, then searched: cheaper than hashing for the tens of thousands a cleared
+        // board brings.
+        std::sort(pendingRemovals_.begin(), pendingRemovals_.end());
+        std::erase_if(*data_->PlacedObjects, [this](const Record& r) {
+            return r && std::binary_search(pendingRemovals_.begin(), pendingRemovals_.end(), r.get());
+        });
+    }
     pendingRemovals_.clear();
 }
 
@@ -179,7 +185,7 @@ void WorldSaveController::OnPieceRemoved(GridPiece* piece) {
                 deferring.emplace_back(this);
                 engine::World::Get().CallAfterDestroyPass(&WorldSaveController::ApplyAllPendingRemovals);
             }
-            pendingRemovals_.insert(it->second.get());
+            pendingRemovals_.push_back(it->second.get());
         } else {
             ApplyPendingRemovals();
             // The record appears once; pieces removed soon after they were placed (undo, a

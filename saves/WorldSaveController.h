@@ -249,8 +249,8 @@ private:
     bool loadFailed_ = false;
     // Keyed by the piece's instance id, which is never reused within a run.
     std::unordered_map<int, Record> records_;
-    // Records already dropped from records_ that are still in the document's list.
-    mutable std::unordered_set<const PlacedObjectData*> pendingRemovals_;
+    // Records already dropped from records_ that are still in the document's list (each once).
+    mutable std::vector<const PlacedObjectData*> pendingRemovals_;
 };
 
 } // namespace mireholt

@@ -14,7 +14,7 @@ class Transform;
 // nothing. Copying (by Instantiate) copies the fields and gives a fresh, unattached identity.
 class Component : public Object {
 public:
-    Component() = default;
+    Component() { kind_ = Kind::Component; }
     Component(const Component& o);
     ~Component() override;
 

@@ -50,11 +50,14 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t, Component* (*clo
     raw->localRotation_ = old->localRotation_;
     raw->localScale_ = old->localScale_;
     raw->parent_ = old->parent_;
+    old->Kids();
     raw->children_ = std::move(old->children_);
     for (Transform* c : raw->children_) c->parent_ = raw;
-    if (raw->parent_)
-        for (auto& sib : raw->parent_->children_)
-            if (sib == old) sib = raw;
+    if (raw->parent_) {
+        raw->parent_->Kids();
+        raw->slot_ = old->slot_;
+        raw->parent_->children_[raw->slot_] = raw;
+    }
     raw->cloner_ = cloner;
     transform_ = raw;
     components_[0] = std::move(t);

@@ -56,7 +56,7 @@ private:
     friend class World;
     friend class Component;
     friend class Transform;
-    GameObject() = default;
+    GameObject() { kind_ = Kind::GameObject; }
     Component* AttachComponent(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLateUpdate,
                                Component* (*cloner)(const Component&));
     void ReplaceTransform(std::unique_ptr<Transform> t, Component* (*cloner)(const Component&));

@@ -11,8 +11,8 @@ namespace engine {
 // The base of the program's components: messages, coroutines and timed invocations.
 class MonoBehaviour : public Behaviour {
 public:
-    MonoBehaviour() = default;
-    MonoBehaviour(const MonoBehaviour& o) : Behaviour(o) {}
+    MonoBehaviour() { kind_ = Kind::Script; }
+    MonoBehaviour(const MonoBehaviour& o) : Behaviour(o) { kind_ = Kind::Script; }
     ~MonoBehaviour() override;
 
     // Runs the routine's first step now. On an inactive object: logs an error, returns an empty handle.

@@ -53,7 +53,11 @@ public:
 
 protected:
     friend class World;
+    // What the object is, for the world's hot paths (a destroy pass of thousands), where a
+    // dynamic_cast per object and component would cost more than the rest of the work.
+    enum class Kind : unsigned char { Other, GameObject, Component, Script };
     std::string name_;
+    Kind kind_ = Kind::Other;
 
 private:
     int instanceId_;

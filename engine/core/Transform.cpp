@@ -14,7 +14,46 @@ Transform::Transform(const Transform& o)
 void Transform::MarkChanged() {
     ++version_;
     OnTransformChanged();
-    for (Transform* c : children_) c->MarkChanged();
+    for (Transform* c : children_)
+        if (c) c->MarkChanged();
+}
+
+void Transform::AddChild(Transform* child) {
+    // Holes are closed before the list doubles with them, so it never grows without bound.
+    if (deadChildren_ > 16 && deadChildren_ * 2 > children_.size()) CloseHoles();
+    child->slot_ = static_cast<uint32_t>(children_.size());
+    children_.push_back(child);
+}
+
+void Transform::RemoveChild(Transform* child) {
+    size_t at = child->slot_;
+    if (at >= children_.size() || children_[at] != child) {
+        auto it = std::find(children_.begin(), children_.end(), child);
+        if (it == children_.end()) return;
+        at = static_cast<size_t>(it - children_.begin());
+    }
+    if (at + 1 == children_.size()) {
+        children_.pop_back();
+        // Holes left at the end go with it.
+        while (deadChildren_ && !children_.empty() && !children_.back()) {
+            children_.pop_back();
+            --deadChildren_;
+        }
+        return;
+    }
+    children_[at] = nullptr;
+    ++deadChildren_;
+}
+
+void Transform::CloseHoles() const {
+    uint32_t n = 0;
+    for (Transform* c : children_)
+        if (c) {
+            c->slot_ = n;
+            children_[n++] = c;
+        }
+    children_.resize(n);
+    deadChildren_ = 0;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -102,11 +141,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
     if (parent_) {
-        std::erase(parent_->children_, this);
+        parent_->RemoveChild(this);
         parent_->OnChildrenChanged();
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AddChild(this);
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
         localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * wr : wr;
@@ -132,7 +171,7 @@ Transform* Transform::root() const {
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount())
         throw std::out_of_range("Transform child out of bounds");
-    return children_[index];
+    return Kids()[static_cast<size_t>(index)];
 }
 
 int Transform::GetSiblingIndex() const {
@@ -144,22 +183,24 @@ int Transform::GetSiblingIndex() const {
         }
         return 0;
     }
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return static_cast<int>(it - parent_->children_.begin());
+    parent_->Kids();
+    return static_cast<int>(slot_);
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    parent_->Kids();
     auto& sib = parent_->children_;
-    std::erase(sib, this);
+    sib.erase(sib.begin() + slot_);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    for (size_t i = 0; i < sib.size(); ++i) sib[i]->slot_ = static_cast<uint32_t>(i);
     parent_->OnChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
-    SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+    SetSiblingIndex(parent_->childCount());
 }
 
 bool Transform::IsChildOf(const Transform* other) const {
@@ -169,7 +210,7 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::DetachChildren() {
-    auto kids = children_;
+    auto kids = Kids();
     for (Transform* c : kids) c->SetParent(nullptr, true);
 }
 
@@ -180,7 +221,7 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : t->children_)
-            if (c->gameObject()->name() == part) {
+            if (c && c->gameObject()->name() == part) {
                 next = c;
                 break;
             }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -47,9 +48,9 @@ public:
     // worldPositionStays keeps the world pose; otherwise the local pose is kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children_.size() - deadChildren_); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const { return Kids(); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -72,11 +73,23 @@ private:
     friend class GameObject;
     friend class World;
     void MarkChanged();
+    // Children leave their list as a hole that is closed the next time the list is read, so that
+    // taking thousands of pieces off one parent costs one pass, not one shift each.
+    void AddChild(Transform* child);
+    void RemoveChild(Transform* child);
+    const std::vector<Transform*>& Kids() const {
+        if (deadChildren_) CloseHoles();
+        return children_;
+    }
+    void CloseHoles() const;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3(1, 1, 1);
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;
+    mutable uint32_t deadChildren_ = 0;
+    // Where this transform sits in its parent's list (holes included).
+    mutable uint32_t slot_ = 0;
     unsigned long long version_ = 0;
 };
 

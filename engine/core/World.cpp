@@ -71,7 +71,9 @@ RefBase::~RefBase() {
 // ---------------------------------------------------------------- Component, Behaviour
 
 Component::Component(const Component& o)
-    : Object(o), wantsUpdate_(o.wantsUpdate_), wantsLateUpdate_(o.wantsLateUpdate_) {}
+    : Object(o), wantsUpdate_(o.wantsUpdate_), wantsLateUpdate_(o.wantsLateUpdate_) {
+    kind_ = Kind::Component;
+}
 Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
@@ -231,7 +233,7 @@ void World::RefreshActive(GameObject* go, bool parentActive, std::vector<GameObj
         go->activeInHierarchy_ = now;
         changed.push_back(go);
     }
-    for (Transform* child : go->transform_->children_) RefreshActive(child->gameObject_, now, changed);
+    for (Transform* child : go->transform_->Kids()) RefreshActive(child->gameObject_, now, changed);
 }
 
 void World::OnActiveChanged(GameObject* go) {
@@ -276,7 +278,7 @@ void World::SendDeactivation(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
         if (!keep) return;
         Component* c = go->components_[i].get();
-        if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) StopAllCoroutines(mb);
+        if (c->kind_ == Object::Kind::Script) StopAllCoroutines(static_cast<MonoBehaviour*>(c));
         if (c->enabledState_) {
             c->enabledState_ = false;
             SafeCall(c, [&] { c->OnDisable(); });
@@ -319,7 +321,8 @@ void World::WakeTree(GameObject* g) {
     Ref<GameObject> keep(g);
     if (g->activeInHierarchy_) SendActivation(g);
     if (!keep || !g->activeInHierarchy_) return;
-    std::vector<Ref<Transform>> kids(g->transform_->children_.begin(), g->transform_->children_.end());
+    const auto& children = g->transform_->Kids();
+    std::vector<Ref<Transform>> kids(children.begin(), children.end());
     for (auto& k : kids)
         if (k) WakeTree(k->gameObject_);
 }
@@ -420,9 +423,10 @@ void World::DestroyPass() {
 }
 
 void World::DestroyNow(Object* obj) {
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
-        DestroyGameObject(go);
-    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+    if (obj->kind_ == Object::Kind::GameObject) {
+        DestroyGameObject(static_cast<GameObject*>(obj));
+    } else if (obj->kind_ == Object::Kind::Component || obj->kind_ == Object::Kind::Script) {
+        auto* c = static_cast<Component*>(obj);
         if (dynamic_cast<Transform*>(c) && c->gameObject_ && c->gameObject_->transform_ == c) {
             Debug::LogError("A transform cannot be destroyed on its own; destroy its game object", c);
             c->destroyPending_ = false;
@@ -482,7 +486,7 @@ void World::DestroyGameObject(GameObject* go) {
         if (wasActive) SendDeactivation(g);
         else
             for (auto& c : g->components_)
-                if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) StopAllCoroutines(mb);
+                if (c->kind_ == Object::Kind::Script) StopAllCoroutines(static_cast<MonoBehaviour*>(c.get()));
     }
     for (auto& r : refs) {
         GameObject* g = r.get();
@@ -495,15 +499,7 @@ void World::DestroyGameObject(GameObject* go) {
     }
     if (!keep) return;
     if (Transform* p = go->transform_->parent_) {
-        // The likely ones are the oldest child (children destroyed in order, a cleared board)
-        // and the newest (an undo's last pieces); only then is the list searched, from the back.
-        auto& kids = p->children_;
-        if (!kids.empty() && kids.front() == go->transform_) {
-            kids.erase(kids.begin());
-        } else {
-            auto it = std::find(kids.rbegin(), kids.rend(), go->transform_);
-            if (it != kids.rend()) kids.erase(std::next(it).base());
-        }
+        p->RemoveChild(go->transform_);
         p->OnChildrenChanged();
     }
     go->transform_->parent_ = nullptr;
@@ -524,7 +520,7 @@ void World::DestroyGameObject(GameObject* go) {
 void World::DestroyComponent(Component* c) {
     GameObject* go = c->gameObject_;
     Ref<Component> ref(c);
-    if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) StopAllCoroutines(mb);
+    if (c->kind_ == Object::Kind::Script) StopAllCoroutines(static_cast<MonoBehaviour*>(c));
     if (c->enabledState_) {
         c->enabledState_ = false;
         SafeCall(c, [&] { c->OnDisable(); });
@@ -633,7 +629,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
         Quaternion wr = original->transform_->rotation();
         Vector3 ws = original->transform_->lossyScale();
         t->parent_ = parent;
-        parent->children_.push_back(t);
+        parent->AddChild(t);
         if (worldStays) {
             t->SetPosition(wp);
             t->SetRotation(wr);
@@ -681,10 +677,10 @@ GameObject* World::CloneTree(const GameObject* orig, std::unordered_map<const Ob
         if (c.get() == orig->transform_) copy->transform_ = static_cast<Transform*>(cc);
         map[c.get()] = cc;
     }
-    for (Transform* child : orig->transform_->children_) {
+    for (Transform* child : orig->transform_->Kids()) {
         GameObject* cc = CloneTree(child->gameObject_, map, created);
         cc->transform_->parent_ = copy->transform_;
-        copy->transform_->children_.push_back(cc->transform_);
+        copy->transform_->AddChild(cc->transform_);
     }
     return copy;
 }

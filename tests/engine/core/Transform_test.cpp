@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "CoreFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -118,6 +122,52 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     third->SetAsLastSibling();
     EXPECT_EQ(third->GetSiblingIndex(), 2);
     EXPECT_THROW(parent_->GetChild(3), std::out_of_range);
+}
+
+// Children leave a parent's list by holes closed later: whatever the order of removals (the
+// destroy pass, reparenting, from the front, the back or the middle) and adds between them,
+// the list, the count and every sibling index stay those of a plain ordered list.
+TEST_F(TransformTest, ChildrenStayInOrderThroughRemovalsInAnyOrder) {
+    Transform* other = GameObject::New("Other")->transform();
+    std::vector<Transform*> expected{child_};
+    auto add = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Transform* t = GameObject::New("Kid")->transform();
+            t->SetParent(parent_, false);
+            expected.push_back(t);
+        }
+    };
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(parent_->childCount(), static_cast<int>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i]->GetSiblingIndex(), static_cast<int>(i));
+        EXPECT_EQ(parent_->children(), expected);
+    };
+    auto destroyAt = [&](std::vector<size_t> at) {
+        for (size_t i : at) Object::Destroy(expected[i]->gameObject());
+        std::sort(at.rbegin(), at.rend());
+        for (size_t i : at) expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i));
+        World::Get().DestroyPass();
+    };
+    add(60);
+    destroyAt({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});  // oldest first
+    check("front");
+    destroyAt({49, 48, 47, 46, 45, 44});  // newest first
+    check("back");
+    destroyAt({30, 10, 20, 11, 29});
+    check("middle");
+    add(3);
+    expected[5]->SetParent(other, false);
+    expected.erase(expected.begin() + 5);
+    expected.back()->SetParent(other, false);
+    expected.pop_back();
+    check("reparented");
+    add(40);  // enough holes and adds for the list to close its holes on the way
+    destroyAt({1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35, 37, 39});
+    expected[2]->SetAsFirstSibling();
+    std::rotate(expected.begin(), expected.begin() + 2, expected.begin() + 3);
+    check("moved");
+    EXPECT_EQ(other->childCount(), 2);
 }
 
 } // namespace
