@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <random>
 #include <memory>
 
 #include "app/ExitCodes.h"
@@ -10,6 +11,7 @@
 #include "app/StartWindow.h"
 #include "engine/backend/Player.h"
 #include "engine/backend/SdlWindowBackend.h"
+#include "engine/core/Random.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StartupHooks.h"
@@ -65,6 +67,8 @@ int RunProgram(const CommandLine& cmd) {
 
     engine::PlayerOptions options;
     options.headless = cmd.headless;
+    // A headless run repeats itself exactly; a window's run draws differently each time.
+    engine::Random::InitState(cmd.headless ? 1u : static_cast<uint32_t>(std::random_device{}()));
     // Opened in the saved mode at once, so the start-up hook finds nothing to change.
     options.backend = StartWindow::Options(cmd);
     RegisterScenes();

@@ -1,11 +1,20 @@
+// The save browser's list: the process-wide cache of slot records, the list fill, the
+// thumbnail pass, the cache refresh and the details of the selected slot.
 #include "saves/SaveBrowserMenu.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <set>
 
 #include "engine/core/Debug.h"
-#include "saves/SaveStorage.h"
+#include "engine/core/Instantiate.h"
 #include "engine/text/UnicodeText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TMP_Text.h"
+#include "saves/SaveBrowserItem.h"
+#include "saves/SaveBrowserTexts.h"
+#include "saves/SaveStorage.h"
 
 namespace mireholt {
 namespace {
@@ -92,11 +101,253 @@ bool SaveBrowserMenu::hasPendingSlots() { return C().hasPending; }
 bool SaveBrowserMenu::IsPending(const std::string& name) { return FindPending(name) != C().pending.end(); }
 size_t SaveBrowserMenu::pendingCount() { return C().pending.size(); }
 
+void SaveBrowserMenu::StoreThumbnail(const std::string& name, const SharedBytes& thumbnail) {
+    for (SaveSlotInfo& s : C().slots)
+        if (engine::UnicodeText::EqualsIgnoreCase(s.Name, name)) {
+            if (!s.Thumbnail || s.Thumbnail->empty()) s.Thumbnail = thumbnail;
+            return;
+        }
+}
+
 std::vector<std::string> SaveBrowserMenu::TakePending() {
     std::vector<std::string> names;
     for (auto& p : C().pending) names.push_back(std::move(p.second));
     C().pending.clear();
     return names;
+}
+
+// ----- The screen's list.
+
+std::function<double()>& SaveBrowserMenu::BudgetClock() {
+    static std::function<double()> clock = [] {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    };
+    return clock;
+}
+
+void SaveBrowserMenu::Stop(engine::Coroutine& c) {
+    if (c) StopCoroutine(c);
+    c = engine::Coroutine();
+}
+
+const SaveSlotInfo* SaveBrowserMenu::InfoOf(const std::string& name) const {
+    auto it = infoByName_.find(engine::UnicodeText::Fold(name));
+    return it == infoByName_.end() ? nullptr : &it->second;
+}
+
+void SaveBrowserMenu::OnSavesTabShown() {
+    fastFill_ = true;
+    if (listBuilt_)
+        StartThumbnailRefresh();
+    else if (!listFilling())
+        StartListFill();
+}
+
+void SaveBrowserMenu::OnSavesTabHidden() {
+    fastFill_ = false;
+    Stop(detailsRoutine_);
+    Stop(cacheRefreshRoutine_);
+}
+
+void SaveBrowserMenu::StartListFill() {
+    Stop(listFillRoutine_);
+    listFillRoutine_ = StartCoroutine(ListFillRoutine());
+}
+
+void SaveBrowserMenu::ReloadList() {
+    ClearCache();
+    Stop(listFillRoutine_);
+    Stop(thumbnailRoutine_);
+    Stop(detailsRoutine_);
+    Stop(cacheRefreshRoutine_);
+    ClearRows();
+    listBuilt_ = false;
+    selectedSlot_.clear();
+    if (detailsPanel) detailsPanel->SetActive(false);
+    ShowListHint();
+    fastFill_ = true;
+    StartListFill();
+}
+
+void SaveBrowserMenu::StartListFillIfIdle() {
+    if (listBuilt_ || listFilling()) return;
+    fastFill_ = false;
+    StartListFill();
+}
+
+void SaveBrowserMenu::StartThumbnailRefresh() {
+    if (!thumbnailsLoading()) thumbnailRoutine_ = StartCoroutine(ThumbnailRoutine());
+}
+
+void SaveBrowserMenu::StartCacheRefresh() {
+    if (!cacheRefreshing()) cacheRefreshRoutine_ = StartCoroutine(CacheRefreshRoutine());
+}
+
+void SaveBrowserMenu::StopAllRoutines() {
+    Stop(listFillRoutine_);
+    Stop(thumbnailRoutine_);
+    Stop(detailsRoutine_);
+    Stop(cacheRefreshRoutine_);
+}
+
+void SaveBrowserMenu::ClearRows() {
+    std::vector<engine::GameObject*> made;
+    engine::Transform* container = listContainer ? listContainer->transform() : nullptr;
+    for (const auto& row : rows_) {
+        if (!row) continue;
+        engine::Transform* t = row->transform();
+        while (t && t->parent() != container) t = t->parent();
+        if (t && container && std::find(made.begin(), made.end(), t->gameObject()) == made.end())
+            made.push_back(t->gameObject());
+    }
+    rows_.clear();
+    for (engine::GameObject* go : made) {
+        // Out of the container now, so that a fill started in this frame counts only its own rows.
+        go->transform()->SetParent(nullptr, false);
+        go->SetActive(false);
+        engine::Object::Destroy(go);
+    }
+}
+
+void SaveBrowserMenu::UpdateRows(const std::vector<SaveSlotInfo>& list) {
+    infoByName_.clear();
+    for (const SaveSlotInfo& record : list) {
+        if (record.Name.empty()) continue;
+        const SaveSlotInfo& stored = infoByName_[engine::UnicodeText::Fold(record.Name)] = record;
+        for (const auto& row : rows_)
+            if (row && engine::UnicodeText::EqualsIgnoreCase(row->SlotName(), record.Name)) {
+                row->Bind(this, &stored);
+                break;
+            }
+    }
+}
+
+// The hint beside the list: how to make a first slot while the list is empty, else how to see a
+// slot's details.
+void SaveBrowserMenu::ShowListHint() {
+    const bool empty = listBuilt_ && rows_.empty();
+    const bool selected = !selectedSlot_.empty();
+    if (noSelectionHint) noSelectionHint->SetActive(!selected && !empty);
+    if (emptyListHint) emptyListHint->SetActive(!selected && empty);
+}
+
+// In order: a frame's wait; no container or prefab ends it; the old rows go; the list comes
+// from the cache or, the first time, from the store without thumbnails (and fills the cache);
+// then rows are made within the frame budget, at least one a frame; once all are made the
+// thumbnails follow, and a list from the cache that has pending names is refreshed.
+engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
+    co_yield nullptr;
+    if (!listContainer || !rowPrefab) {
+        listFillRoutine_ = engine::Coroutine();
+        co_return;
+    }
+    ClearRows();
+    std::vector<SaveSlotInfo> list;
+    bool fromCache = false;
+    if (auto cached = TryGetCachedList()) {
+        list = std::move(*cached);
+        fromCache = true;
+    } else {
+        list = SaveStorage::ListSlots(false);
+        SetCache(list);
+    }
+    infoByName_.clear();
+    longestRowBatch_ = 0;
+    rowFillFrames_ = 0;
+    size_t next = 0;
+    while (next < list.size()) {
+        const double start = BudgetClock()();
+        const double budget = fastFill_ ? FastRowBudget : RowBudget;
+        double spent = 0;
+        do {
+            const SaveSlotInfo& record = list[next++];
+            const SaveSlotInfo& stored = infoByName_[engine::UnicodeText::Fold(record.Name)] = record;
+            engine::GameObject* go = engine::Instantiate(rowPrefab.get(), engine::Vector3{}, engine::Quaternion::identity(),
+                                                         listContainer->transform());
+            go->SetName(record.Name);
+            // The tab may still be hidden: its rows are made inactive in the hierarchy.
+            if (auto* item = go->GetComponentInChildren<SaveBrowserItem>(true)) {
+                item->Bind(this, &stored);
+                rows_.emplace_back(item);
+            }
+            spent = BudgetClock()() - start;
+        } while (next < list.size() && spent < budget);
+        longestRowBatch_ = std::max(longestRowBatch_, spent);
+        ++rowFillFrames_;
+        co_yield nullptr;
+    }
+    listBuilt_ = true;
+    listFillRoutine_ = engine::Coroutine();
+    ShowListHint();
+    StartThumbnailRefresh();
+    if (fromCache && (hasPendingSlots() || pendingCount() > 0)) StartCacheRefresh();
+}
+
+engine::IEnumerator SaveBrowserMenu::ThumbnailRoutine() {
+    co_yield nullptr;
+    size_t next = 0;
+    while (next < rows_.size()) {
+        const double start = BudgetClock()();
+        const double budget = fastFill_ ? FastThumbnailBudget : ThumbnailBudget;
+        do {
+            if (const auto& row = rows_[next]) row->LoadThumbnail();
+            ++next;
+        } while (next < rows_.size() && BudgetClock()() - start < budget);
+        co_yield nullptr;
+    }
+    thumbnailRoutine_ = engine::Coroutine();
+}
+
+// The store is listed again; pending slots are re-read with their thumbnails, one a frame. When
+// the set of slots differs from the rows (one was added or removed elsewhere), the rows are
+// made again from the new list; otherwise they are rebound in place.
+engine::IEnumerator SaveBrowserMenu::CacheRefreshRoutine() {
+    co_yield nullptr;
+    std::vector<SaveSlotInfo> list = SaveStorage::ListSlots(false);
+    for (SaveSlotInfo& record : list) {
+        if (IsPending(record.Name)) {
+            record = SaveStorage::GetSlotInfo(record.Name, true);
+            co_yield nullptr;
+        }
+    }
+    TakePending();
+    SetCache(list);
+    std::multiset<std::string> listed, shown;
+    for (const SaveSlotInfo& r : list) listed.insert(engine::UnicodeText::Fold(r.Name));
+    for (const auto& row : rows_)
+        if (row) shown.insert(engine::UnicodeText::Fold(row->SlotName()));
+    cacheRefreshRoutine_ = engine::Coroutine();
+    if (listed != shown) {
+        listBuilt_ = false;
+        StartListFill();
+        co_return;
+    }
+    UpdateRows(list);
+    // Rebound rows keep the picture they showed; a pending slot's new thumbnail is shown again.
+    for (const auto& row : rows_)
+        if (row && row->info() && row->info()->Thumbnail && !row->hasOwnThumbnail()) row->LoadThumbnail();
+}
+
+engine::IEnumerator SaveBrowserMenu::DetailsRoutine(std::string name) {
+    co_yield nullptr;
+    SaveSlotInfo record = SaveStorage::GetSlotInfo(name, true);
+    if (!engine::UnicodeText::EqualsIgnoreCase(selectedSlot_, name)) co_return;
+    const SaveSlotInfo& stored = infoByName_[engine::UnicodeText::Fold(name)] = record;
+    UpdateDetailsLabels(&stored);
+    if (stored.Thumbnail && !stored.Thumbnail->empty()) ShowThumbnail(stored.Thumbnail);
+    ShowProblem(name, &stored);
+    co_yield nullptr;
+    if (!engine::UnicodeText::EqualsIgnoreCase(selectedSlot_, name)) co_return;
+    FillBackupList(name);
+    detailsRoutine_ = engine::Coroutine();
+}
+
+engine::IEnumerator SaveBrowserMenu::DelayedListStartRoutine() {
+    co_yield engine::WaitForSecondsRealtime{cacheLoaded() ? CachedListDelay : ColdListDelay};
+    if (listBuilt_ || listFilling()) co_return;
+    fastFill_ = false;
+    StartListFill();
 }
 
 } // namespace mireholt

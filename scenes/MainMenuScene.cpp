@@ -29,6 +29,7 @@
 #include "scenes/MenuCardSpecs.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/PageHeadingFitter.h"
+#include "scenes/SavesTabScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/TabBarFitter.h"
 #include "scenes/TabBarLayout.h"
@@ -73,28 +74,6 @@ Page MakePage(const std::string& panelName, const std::string& contentName, engi
     return {panel, content};
 }
 
-// Lets `page` scroll up and down in `view` by the wheel and by dragging, with a thin bar at the
-// view's right edge that shows only while the page is taller than the view.
-void AddScrolling(RectTransform* view, RectTransform* page, const std::string& barName) {
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->SetContent(page);
-    scroll->SetViewport(view);
-    scroll->SetHorizontal(false);
-    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
-    scroll->SetScrollSensitivity(30);
-    RectTransform* bar = W::Rect(barName, view, {1, 0}, {1, 1}, {1, 0.5f}, {-4, 0}, {6, -8});
-    W::Paint(bar, Color(0.055f, 0.071f, 0.098f, 0.6f), true);
-    auto* scrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
-    RectTransform* handle = W::Fill(barName + "Handle", bar);
-    scrollbar->SetTargetGraphic(W::Paint(handle, W::CardEdge, true));
-    scrollbar->SetHandleRect(handle);
-    scrollbar->SetDirection(engine::Scrollbar::Direction::BottomToTop);
-    scroll->SetVerticalScrollbar(scrollbar);
-    scroll->SetVerticalScrollbarVisibility(engine::ScrollRect::ScrollbarVisibility::AutoHide);
-    // Shown by the scroll view once the page is taller than the view.
-    bar->gameObject()->SetActive(false);
-}
-
 // A view under a page's heading, in which its cards scroll; the fitter places them.
 CardGridFitter* CardView(RectTransform* content, const std::string& prefix, const CardGridLayout::Spec& spec) {
     // The view catches drags and the wheel between the cards.
@@ -105,7 +84,7 @@ CardGridFitter* CardView(RectTransform* content, const std::string& prefix, cons
     auto* fitter = view->gameObject()->AddComponent<CardGridFitter>();
     fitter->Spec = spec;
     fitter->Page = page;
-    AddScrolling(view, page, prefix + "Scrollbar");
+    W::Scrolling(view, page, prefix + "Scrollbar");
     return fitter;
 }
 
@@ -260,18 +239,19 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
 
     BuildHomeFoot(tabs, page, *fitter);
 
-    AddScrolling(home, page, "HomeScrollbar");
+    W::Scrolling(home, page, "HomeScrollbar");
 
     fitter->Refit(true);
 }
 
-void BuildSaves(Page page) {
+void BuildSaves(Page page, engine::Transform* canvas, engine::GameObject* loadingRoot, engine::Slider* bar) {
     PageHeadingFitter* heading =
         PageHeading(page.panel, "Saves", "Your layouts, newest first. Open one to carry on in the editor.");
     RectTransform* root =
-        W::Fill(Name(MenuObjectNames::SaveBrowserRoot), page.content, {kMargin, 16}, {-kMargin, -kHeadingHeight});
+        W::Fill(Name(MenuObjectNames::SaveBrowserRoot), page.content, {kMargin, 12}, {-kMargin, -kHeadingHeight});
     heading->Below.emplace_back(root);
     heading->Refit(true);
+    BuildSavesTab(root, canvas, loadingRoot, bar);
 }
 
 void BuildCalculator(Page page, bool tiers) {
@@ -459,7 +439,7 @@ void BuildMainMenuScene() {
     engine::Slider* bar = BuildLoadingRoot(canvas, loadingRoot);
 
     Page saves = MakePage("SavesPanel", "SavesDelayedContent", content);
-    BuildSaves(saves);
+    BuildSaves(saves, canvas, loadingRoot, bar);
     Page values = MakePage("Tab3Panel", "Tab3DelayedContent", content);
     BuildCalculator(values, false);
     Page tiers = MakePage("Tab4Panel", "Tab4DelayedContent", content);

@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/TMP_Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -139,6 +141,28 @@ engine::Toggle* MenuWidgets::Toggle(engine::RectTransform* rt, const std::string
     text->SetRaycastTarget(true);  // a click on the caption reaches the switch, as people expect
     if (label) *label = text;
     return toggle;
+}
+
+// Lets `page` scroll up and down in `view` by the wheel and by dragging, with a thin bar at the
+// view's right edge that shows only while the page is taller than the view.
+void MenuWidgets::Scrolling(engine::RectTransform* view, engine::RectTransform* page, const std::string& barName) {
+    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->SetContent(page);
+    scroll->SetViewport(view);
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    scroll->SetScrollSensitivity(30);
+    engine::RectTransform* bar = Rect(barName, view, {1, 0}, {1, 1}, {1, 0.5f}, {-4, 0}, {6, -8});
+    Paint(bar, Color(0.055f, 0.071f, 0.098f, 0.6f), true);
+    auto* scrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
+    engine::RectTransform* handle = Fill(barName + "Handle", bar);
+    scrollbar->SetTargetGraphic(Paint(handle, CardEdge, true));
+    scrollbar->SetHandleRect(handle);
+    scrollbar->SetDirection(engine::Scrollbar::Direction::BottomToTop);
+    scroll->SetVerticalScrollbar(scrollbar);
+    scroll->SetVerticalScrollbarVisibility(engine::ScrollRect::ScrollbarVisibility::AutoHide);
+    // Shown by the scroll view once the page is taller than the view.
+    bar->gameObject()->SetActive(false);
 }
 
 std::shared_ptr<engine::Sprite> MenuWidgets::Sprite(const std::string& key) { return engine::Resources::Load<engine::Sprite>(key); }

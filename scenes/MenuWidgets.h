@@ -59,6 +59,9 @@ struct MenuWidgets {
     // A check box with a caption to its right (`name` + "Background", "Checkmark", "Label").
     static engine::Toggle* Toggle(engine::RectTransform* rt, const std::string& caption, engine::TMP_Text** label);
     static std::shared_ptr<engine::Sprite> Sprite(const std::string& key);
+    // Lets `page` scroll up and down in `view` by the wheel and by dragging, with a thin bar at
+    // the view's right edge that shows only while the page is taller than the view.
+    static void Scrolling(engine::RectTransform* view, engine::RectTransform* page, const std::string& barName);
 };
 
 } // namespace mireholt

@@ -1,0 +1,29 @@
+#include "saves/ThumbnailPicture.h"
+
+#include <algorithm>
+
+#include "engine/render/ImageConversion.h"
+#include "engine/render/PixelOps.h"
+#include "engine/render/Texture2D.h"
+
+namespace mireholt {
+
+std::shared_ptr<engine::Texture2D> ThumbnailPicture::Decode(const std::vector<uint8_t>& bytes, int maxSide) {
+    if (bytes.empty()) return nullptr;
+    std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::Create(2, 2, engine::TextureFormat::BGRA32);
+    std::string error;
+    if (!engine::ImageConversion::LoadImage(*texture, bytes, engine::ImageLimits{}, error)) return nullptr;
+    const int w = texture->width(), h = texture->height();
+    if (w > maxSide || h > maxSide) {
+        const double k = static_cast<double>(maxSide) / static_cast<double>(std::max(w, h));
+        const int nw = std::max(1, static_cast<int>(w * k)), nh = std::max(1, static_cast<int>(h * k));
+        std::vector<engine::Color32> pixels = engine::PixelOps::Resample(*texture, nw, nh);
+        texture = engine::Texture2D::Create(nw, nh, engine::TextureFormat::BGRA32);
+        texture->SetPixels32(pixels);
+        texture->Apply();
+    }
+    texture->SetFilterMode(engine::FilterMode::Point);
+    return texture;
+}
+
+} // namespace mireholt
