@@ -1,6 +1,8 @@
 // The item preview over a catalogue of 10,000 items. Goals: opening and parsing the sealed
 // table at most 40 ms; one search keystroke (scoring every id, ranking, the rows) at most 5 ms;
-// every frame while the 24 containers fill at most 8 ms (the max_frame_ms counter).
+// every frame while the 24 containers fill at most 8 ms (the max_frame_ms counter). On the
+// shipped catalogue: an item click with all 23 slots filled at most 1 ms; a 2880 x 2160
+// screenshot, up to the hand-over to the writer, at most 200 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +26,8 @@
 #include "preview/LoadingScreen.h"
 #include "scenes/Scenes.h"
 #include "engine/io/EncryptedTextCodec.h"
+#include "engine/io/FileWriterThreads.h"
+#include "preview/ScreenshotCapture.h"
 #include "shell/SceneHandoff.h"
 
 namespace mireholt {
@@ -142,6 +146,70 @@ void BM_FillContainers10000Frame(benchmark::State& state) {
 }
 // 10,000 entries at 16 a frame take some 630 frames, loading included.
 BENCHMARK(BM_FillContainers10000Frame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+
+// The preview scene with the shipped catalogue, loaded and past its layout choice.
+struct PreviewScene {
+    Headless world;
+    ItemSlotComposer* composer = nullptr;
+    PreviewScene() {
+        RegisterScenes();
+        LoadingScreen::ResetFlags();
+        SceneHandoff::SetPendingStartOption("Figure");
+        engine::SceneManager::LoadScene(2);
+        for (int i = 0; i < 120 && !LoadingScreen::IsLoaded; ++i) world.player->Step();
+        engine::GameObject::Find("LayoutOneButton")->GetComponent<engine::Button>()->onClick().Invoke();
+        world.player->Step();
+        composer = engine::FindAnyObjectByType<ItemSlotComposer>(engine::FindObjectsInactive::Include);
+    }
+    ~PreviewScene() { SceneHandoff::ClearPendingStartOption(); }
+    std::shared_ptr<CatalogItem> Item(std::string_view id) const {
+        auto* holder = engine::FindAnyObjectByType<CatalogDatabaseHolder>(engine::FindObjectsInactive::Include);
+        for (const auto& list : holder->database->lists)
+            for (const auto& item : list)
+                if (item->id == id) return item;
+        return nullptr;
+    }
+};
+
+// With all 23 slots filled, each click swaps the eyes: the worn pair is evicted (a full pass of
+// its own) and the other placed.
+void BM_ItemClickAllSlotsFilled(benchmark::State& state) {
+    PreviewScene scene;
+    for (const char* id : {"linen_tunic", "round_eyes", "thick_brows", "wide_grin", "rope_mitts", "wool_cape", "bead_string",
+                           "plain_sash", "soft_boots", "round_shield", "moth_wings", "wide_brim", "short_crop", "cat_tail",
+                           "calm_face", "travel_pack", "gold_hoops", "reed_mask", "short_sword", "leather_band", "fog_aura",
+                           "tame_crow", "pose_wave"})
+        scene.composer->OnItemClicked(scene.Item(id));
+    int filled = 0;
+    for (const auto& s : scene.composer->slots) filled += s ? 1 : 0;
+    if (filled != 23) state.SkipWithError("not every slot is filled");
+    const auto a = scene.Item("sly_eyes"), b = scene.Item("round_eyes");
+    bool flip = false;
+    for (auto _ : state) {
+        scene.composer->OnItemClicked(flip ? b : a);
+        flip = !flip;
+    }
+    state.counters["slots"] = filled;
+}
+BENCHMARK(BM_ItemClickAllSlotsFilled)->Unit(benchmark::kMicrosecond);
+
+// One 2880 x 2160 screenshot of a dressed figure on the main thread: draw, read back, encode and
+// hand over to the writer. The write itself is waited for outside the timing.
+void BM_Screenshot2880x2160(benchmark::State& state) {
+    PreviewScene scene;
+    for (const char* id : {"moss_robe", "long_braid", "wide_brim", "round_shield", "moth_wings", "soft_boots", "void_aura"})
+        scene.composer->OnItemClicked(scene.Item(id));
+    auto* capture = engine::FindAnyObjectByType<ScreenshotCapture>(engine::FindObjectsInactive::Include);
+    for (auto _ : state) {
+        capture->RequestCapture();
+        capture->Capture();
+        state.PauseTiming();
+        engine::FileWriterThreads::Shared().WaitAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Screenshot2880x2160)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 } // namespace mireholt

@@ -247,9 +247,8 @@ void BuildDrawer(RectTransform* root, ItemSlotComposer* composer) {
 ItemSlotComposer* BuildFigurePanel(RectTransform* panel, RectTransform** stage) {
     PaintEdge(panel);
     RectTransform* face = W::Fill("FigurePanelFace", panel, {1, 1}, {-1, -1});
-    *stage = W::Fill("FigureStage", face, {0, kDetailHeight}, {0, -kPanelHeader});
-
     RectTransform* root = W::Fill("PreviewRoot", face);
+    *stage = W::Fill("FigureStage", root, {0, kDetailHeight}, {0, -kPanelHeader});
     auto* composer = root->gameObject()->AddComponent<ItemSlotComposer>();
     composer->defaultMaterial = engine::Resources::Load<engine::Material>("Preview/Materials/Default");
     RectTransform* header = W::Rect("FigureHeader", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kPanelHeader});
