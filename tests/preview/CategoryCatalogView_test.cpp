@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Addressables.h"
-#include "engine/assets/FakeAddressableStore.h"
+#include "support/fakes/FakeAddressableStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"

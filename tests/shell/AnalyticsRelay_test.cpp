@@ -9,8 +9,8 @@
 #include "ShellFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/EndUserConsent.h"
-#include "engine/platform/FakeGameServices.h"
-#include "engine/platform/FakeUsageEventService.h"
+#include "support/fakes/FakeGameServices.h"
+#include "support/fakes/FakeUsageEventService.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/ServiceDirectory.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "engine/assets/FakeAddressableStore.h"
+#include "support/fakes/FakeAddressableStore.h"
 #include "engine/core/Debug.h"
 
 namespace mireholt {

@@ -13,7 +13,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/DeploymentSettings.h"
-#include "engine/platform/FakePresenceClient.h"
+#include "support/fakes/FakePresenceClient.h"
 
 namespace mireholt {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "ShellFixture.h"
 #include "engine/core/Application.h"
-#include "engine/platform/FakeGameServices.h"
-#include "engine/platform/FakeUsageEventService.h"
+#include "support/fakes/FakeGameServices.h"
+#include "support/fakes/FakeUsageEventService.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/GameServicesPlatform.h"
 #include "engine/platform/ServiceDirectory.h"

@@ -9,7 +9,7 @@
 #include "ShellFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
-#include "engine/platform/FakeStoreService.h"
+#include "support/fakes/FakeStoreService.h"
 #include "engine/platform/StoreService.h"
 #include "engine/ui/Button.h"
 #include "shell/MenuObjectNames.h"

@@ -8,7 +8,7 @@
 
 #include "ShellFixture.h"
 #include "engine/core/Debug.h"
-#include "engine/platform/FakeStoreService.h"
+#include "support/fakes/FakeStoreService.h"
 #include "shell/AppSettings.h"
 
 namespace mireholt {

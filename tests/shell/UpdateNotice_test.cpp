@@ -11,7 +11,7 @@
 #include "engine/core/CoreFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/FakeGameServices.h"
+#include "support/fakes/FakeGameServices.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/RemoteConfigService.h"
 #include "engine/ui/RectTransform.h"

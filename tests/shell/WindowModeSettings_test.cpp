@@ -18,7 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Screen.h"
-#include "engine/platform/FakeWindowQueries.h"
+#include "support/fakes/FakeWindowQueries.h"
 #include "shell/AppSettings.h"
 #include "shell/WindowStateTracker.h"
 

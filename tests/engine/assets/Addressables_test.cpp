@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AssetsFixture.h"
-#include "engine/assets/FakeAddressableStore.h"
+#include "support/fakes/FakeAddressableStore.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/render/Sprite.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/FakeGameServices.h"
+#include "support/fakes/FakeGameServices.h"
 
 namespace engine {
 

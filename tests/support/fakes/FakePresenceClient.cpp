@@ -1,4 +1,4 @@
-#include "engine/platform/FakePresenceClient.h"
+#include "support/fakes/FakePresenceClient.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/FakeUsageEventService.h"
+#include "support/fakes/FakeUsageEventService.h"
 
 #include <algorithm>
 #include <stdexcept>

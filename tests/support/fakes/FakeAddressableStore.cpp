@@ -1,4 +1,4 @@
-#include "engine/assets/FakeAddressableStore.h"
+#include "support/fakes/FakeAddressableStore.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "engine/platform/FakeStoreService.h"
+#include "support/fakes/FakeStoreService.h"
 
 namespace engine {
 
