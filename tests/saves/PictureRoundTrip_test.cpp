@@ -1,7 +1,8 @@
-// A board painted in the editor scene, rendered as a board picture and imported again. The
-// picture is taken by a camera of the test's own, framed as the map export frames the board.
+// A board painted in the editor scene, exported as a board picture by the map export and
+// imported again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -9,16 +10,15 @@
 #include "editor/EditorNames.h"
 #include "editor/GridPiece.h"
 #include "editor/ItemDefinition.h"
-#include "editor/PlacementController.h"
 #include "editor/PlacementUtility.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/ObjectQueries.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/io/FileWriterThreads.h"
 #include "saves/BoardPictures.h"
 #include "saves/ImageMapImporter.h"
-#include "scenes/EditorSceneLayout.h"
+#include "saves/MapImageExporter.h"
 #include "scenes/Scenes.h"
 #include "shell/AssetCache.h"
 #include "shell/SceneHandoff.h"
@@ -65,27 +65,23 @@ protected:
         return go->GetComponent<GridPiece>();
     }
 
-    // The whole board as a board picture shows it: 2560 × 1920, 32 pixels a cell, with a camera
-    // of its own over the board and the ground strip, as the map export frames them.
-    std::vector<uint8_t> RenderBoardPicture() {
-        // The place tool's preview of the current item is not part of the board.
-        if (engine::GameObject* preview = engine::GameObject::Find(PlacementController::PreviewObjectName))
-            preview->SetActive(false);
-        auto target = engine::RenderTexture::Create(IMI::PictureWidth, IMI::PictureHeight, 24);
-        engine::GameObject* go = engine::GameObject::New("CaptureCamera");
-        go->transform()->SetPosition({EditorSceneLayout::BoardCenter, EditorSceneLayout::BoardCenter, -10});
-        auto* camera = go->AddComponent<engine::Camera>();
-        camera->SetOrthographicSize(30);
-        camera->SetBackgroundColor({0, 0, 0, 1});
-        camera->SetCullingMask(~(1 << EditorSceneLayout::HintLayer));
-        camera->SetTargetTexture(target);
-        camera->Render();
-        engine::RenderTexture::SetActive(target);
-        auto readback = engine::Texture2D::Create(IMI::PictureWidth, IMI::PictureHeight);
-        readback->ReadPixels(engine::Rect(0, 0, float(IMI::PictureWidth), float(IMI::PictureHeight)), 0, 0);
-        readback->Apply();
-        engine::RenderTexture::SetActive(nullptr);
-        return engine::ImageConversion::EncodeToPNG(*readback);
+    // The whole board as the map export writes it, at the board picture's size (2560 × 1920:
+    // the doubled board at 32 pixels a cell) and as a PNG; the path of the file written.
+    std::string ExportBoardPicture() {
+        auto* exporter = engine::FindAnyObjectByType<MapImageExporter>();
+        EXPECT_NE(exporter, nullptr);
+        if (!exporter) return "";
+        exporter->ExportWidth = IMI::PictureWidth;
+        exporter->ExportHeight = IMI::PictureHeight;
+        exporter->Format = MapImageFormat::Png;
+        exporter->ExportNow();
+        engine::FileWriterThreads::Shared().WaitAll();
+        Frame(2);  // the writer's completion
+        std::vector<std::filesystem::path> written;
+        for (const auto& e : std::filesystem::directory_iterator(exporter->exportFolder()))
+            if (e.path().extension() == ".png") written.push_back(e.path());
+        EXPECT_EQ(written.size(), 1u);
+        return written.empty() ? "" : written.front().string();
     }
 
     engine::Transform* parent_ = nullptr;
@@ -144,8 +140,8 @@ TEST_F(PictureRoundTrip, APaintedBoardComesBackWithTheSamePieces) {
     Frame(2);
     EXPECT_GE(expected.size(), 8u + 14u) << "most front items are told apart";
 
-    const std::string path = engine::Application::persistentDataPath() + "/painted.png";
-    BoardPicture::WriteFile(path, RenderBoardPicture());
+    const std::string path = ExportBoardPicture();
+    ASSERT_FALSE(path.empty());
     ImportRun run;
     run.Run(path, [this] { Frame(1); });
     ASSERT_TRUE(run.result);
