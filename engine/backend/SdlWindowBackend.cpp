@@ -8,6 +8,10 @@
 #include <string>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/backend/SdlKeyMap.h"
 #include "engine/backend/SdlWindowQueries.h"
 #include "engine/core/Application.h"
@@ -26,9 +30,7 @@ constexpr std::chrono::nanoseconds kFramePeriod(16666667);
 constexpr std::chrono::milliseconds kBackgroundFramePeriod(100);
 // Frame textures are made in whole steps of this many pixels each way.
 constexpr int kFrameStep = 256;
-// A frame texture more than this many times the area it needs is made anew once the window has
-// kept its size for kSettleFrames frames.
-constexpr int64_t kOversizeFactor = 2;
+// Frames a new window size is kept before the memory freed on the way is given back.
 constexpr int kSettleFrames = 30;
 // The software frame is memory of our own; this bounds it as a texture limit bounds the GPU's.
 constexpr int kMaxMemoryFrame = 16384;
@@ -384,17 +386,38 @@ RenderTarget SdlWindowBackend::screenTarget() {
     return t;
 }
 
+// The frame texture is made at least as large as the desktop, so that resizing the window within
+// it never makes another, and it only ever grows: SDL's GL renderer keeps a framebuffer for each
+// texture size drawn into, and the driver keeps that size's last texture alive with it, so every
+// texture size made stays in memory until the renderer goes.
 void SdlWindowBackend::PrepareFrame(int w, int h) {
-    settledFrames_ = w == frameWidth_ && h == frameHeight_ ? settledFrames_ + 1 : 0;
+    const bool sameSize = w == frameWidth_ && h == frameHeight_;
+    if (!sameSize) resized_ = true;
+    settledFrames_ = sameSize ? settledFrames_ + 1 : 0;
+    if (resized_ && settledFrames_ >= kSettleFrames) {
+        resized_ = false;
+#if defined(__GLIBC__)
+        // The driver's buffers of every size passed through were freed, but the allocator keeps
+        // such memory for itself unless asked; without this a window dragged through many sizes
+        // stays tens of megabytes larger.
+        malloc_trim(0);
+#endif
+    }
     frameWidth_ = w;
     frameHeight_ = h;
-    const int wantW = maxTextureW_ > 0 ? std::min(StepUp(w), maxTextureW_) : StepUp(w);
-    const int wantH = maxTextureH_ > 0 ? std::min(StepUp(h), maxTextureH_) : StepUp(h);
+    if (frame_ && w <= frameCapacityW_ && h <= frameCapacityH_) return;
+    int floorW = 0, floorH = 0;
+    SDL_DisplayMode desktop;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0) {
+        floorW = desktop.w;
+        floorH = desktop.h;
+    }
+    const int needW = StepUp(std::max({w, floorW, frameCapacityW_}));
+    const int needH = StepUp(std::max({h, floorH, frameCapacityH_}));
+    const int wantW = maxTextureW_ > 0 ? std::min(needW, maxTextureW_) : needW;
+    const int wantH = maxTextureH_ > 0 ? std::min(needH, maxTextureH_) : needH;
     if (frame_) {
-        const bool fits = w <= frameCapacityW_ && h <= frameCapacityH_;
-        const bool oversized = settledFrames_ >= kSettleFrames &&
-                               int64_t{frameCapacityW_} * frameCapacityH_ > kOversizeFactor * wantW * wantH;
-        if (fits && !oversized) return;
         // Given back before the next is made, so two never live at once.
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_DestroyTexture(frame_);

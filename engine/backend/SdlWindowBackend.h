@@ -87,13 +87,13 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     // GPU: the frame is drawn into the top left of this texture, then copied to the window. The
-    // texture grows in steps and is kept while the frame fits, so a window dragged through many
-    // sizes does not make (and the driver keep) a texture for each; it shrinks again once the size
-    // has settled.
+    // texture is at least the desktop's size and only grows (in steps), so a window dragged
+    // through many sizes does not make (and the driver keep) a texture for each.
     SDL_Texture* frame_ = nullptr;
     int frameWidth_ = 0, frameHeight_ = 0;        // the drawn part
     int frameCapacityW_ = 0, frameCapacityH_ = 0;  // the texture
-    int settledFrames_ = 0;
+    int settledFrames_ = 0;                        // frames drawn at the current size
+    bool resized_ = false;                         // since the memory was last given back
     int failedWidth_ = 0, failedHeight_ = 0;       // a size no texture could be made for
     // The renderer's largest texture (0: not known); a larger window is drawn at this size and
     // scaled up.

@@ -12,8 +12,19 @@
 
 namespace engine {
 namespace {
+// Pages are kPageSize wide and start kFirstPageRows tall, doubling up to kPageSize as glyphs
+// fill them: most faces hold a few dozen glyphs, and a window resized through many sizes keeps
+// a face for each of the sizes used last.
 constexpr int kPageSize = 1024;
+constexpr int kFirstPageRows = 64;
 constexpr int kPadding = 1;
+
+std::shared_ptr<Texture2D> NewPage(int pixelSize, int rows) {
+    auto tex = Texture2D::Create(kPageSize, rows, TextureFormat::RGBA32);
+    tex->SetFilterMode(FilterMode::Point);
+    tex->SetName("Glyph atlas " + std::to_string(pixelSize) + " px");
+    return tex;
+}
 } // namespace
 
 FontFace::FontFace(TTF_Font* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
@@ -79,11 +90,20 @@ bool FontFace::Place(int w, int h, int& page, int& x, int& y) {
         shelfHeight_ = 0;
     }
     if (pages_.empty() || shelfY_ + h + kPadding > kPageSize) {
-        auto tex = Texture2D::Create(kPageSize, kPageSize, TextureFormat::RGBA32);
-        tex->SetFilterMode(FilterMode::Point);
-        tex->SetName("Glyph atlas " + std::to_string(pixelSize_) + " px");
-        pages_.push_back(std::move(tex));
+        int rows = kFirstPageRows;
+        while (rows < h + kPadding) rows *= 2;
+        pages_.push_back(NewPage(pixelSize_, std::min(rows, kPageSize)));
         shelfX_ = shelfY_ = shelfHeight_ = 0;
+    }
+    const int rows = pages_.back()->height();
+    if (shelfY_ + h + kPadding > rows) {
+        // Rows go down from the top, so the placed glyphs keep their texels in a taller page.
+        int grown = rows;
+        while (grown < shelfY_ + h + kPadding) grown *= 2;
+        auto taller = NewPage(pixelSize_, std::min(grown, kPageSize));
+        const auto& old = pages_.back()->GetRawTextureData();
+        std::memcpy(taller->rawTextureData().data(), old.data(), old.size());
+        pages_.back() = std::move(taller);
     }
     page = static_cast<int>(pages_.size()) - 1;
     x = shelfX_;
