@@ -449,8 +449,13 @@ void PlacementController::SizeItemLabelBox(const std::string& text) {
     const Vector2 size = ItemLabel->GetPreferredValues(text);
     ItemLabelBackground->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal,
                                                    engine::Mathf::Clamp(size.x + 10.0f, 42.0f, 520.0f));
-    ItemLabelBackground->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
-                                                   engine::Mathf::Max(28.0f, size.y + 8.0f));
+    float height = engine::Mathf::Max(28.0f, size.y + 8.0f);
+    // Never taller than the bar it sits in.
+    if (auto* bar = dynamic_cast<engine::RectTransform*>(ItemLabelBackground->parent())) {
+        const float barHeight = bar->rect().height > 0 ? bar->rect().height : bar->sizeDelta().y;
+        if (barHeight > 8) height = engine::Mathf::Min(height, barHeight - 4.0f);
+    }
+    ItemLabelBackground->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, height);
 }
 
 void PlacementController::FitItemLabel(const std::string& text) { SizeItemLabelBox(text); }

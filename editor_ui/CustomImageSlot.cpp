@@ -211,8 +211,12 @@ void CustomImageSlot::SaveEntry() {
     if (DeleteButton) DeleteButton->SetInteractable(true);
     CustomSpriteCache::Clear();
     SaveController->MarkSelfDirty();
-    if (Importer) Importer->SaveLayout();
-    if (Importer) Importer->RebuildSlotList();
+    if (Importer) {
+        Importer->SetStatus("Slot " + std::to_string(SlotNumber) + " is kept in the layout: click its picture to paint with it.",
+                            CustomImageImporter::White);
+        Importer->SaveLayout();
+        Importer->RebuildSlotList();
+    }
 }
 
 void CustomImageSlot::ShowDeleteConfirm() {

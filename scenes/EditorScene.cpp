@@ -248,6 +248,12 @@ EditorInterfaceRefs BuildEditorInterface(const EditorToolRefs& tools) {
     refs.canvas = static_cast<RectTransform*>(canvasObject->transform());
     canvasObject->AddComponent<engine::Canvas>();
     refs.scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    // The interface grows and shrinks with the window's height as the menu's does: its own size
+    // at 720 pixels high.
+    refs.scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    refs.scaler->SetReferenceResolution({1280, 720});
+    refs.scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
+    refs.scaler->SetMatchWidthOrHeight(1);
     canvasObject->AddComponent<engine::GraphicRaycaster>();
     refs.safeArea = Stretch("SafeAreaPanel", canvasObject->transform());
     refs.safeArea->gameObject()->AddComponent<SafeAreaFitter>();

@@ -12,9 +12,14 @@
 
 namespace engine {
 
-HeadlessBackend::HeadlessBackend(const BackendOptions& options) { Create(options.width, options.height); }
+HeadlessBackend::HeadlessBackend(const BackendOptions& options) {
+    Create(options.width, options.height);
+    // A resolution asked for (a script's resize) resizes the in-memory screen.
+    Screen::SetModeHandler([this](int w, int h, FullScreenMode) { Create(w, h); });
+}
 
 HeadlessBackend::~HeadlessBackend() {
+    Screen::SetModeHandler(nullptr);
     if (renderer_) {
         SdlTextureCache::Forget(renderer_);
         SDL_DestroyRenderer(renderer_);
