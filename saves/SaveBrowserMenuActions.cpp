@@ -77,14 +77,17 @@ void SaveBrowserMenu::OpenPreview(const std::string& option) {
 
 engine::IEnumerator SaveBrowserMenu::OpenEditorRoutine() {
     AnalyticsRelay::TrackEvent(t::kOpenEditorEvent);
-    co_yield SceneLoader::LoadSceneByIndex(EditorSceneIndex, loadingRoot, loadingProgress.get(),
-                                           engine::LoadSceneMode::Single, true, 0, 1);
+    engine::IEnumerator load = SceneLoader::LoadSceneByIndex(EditorSceneIndex, loadingRoot, loadingProgress.get(),
+                                                             engine::LoadSceneMode::Single, true, 0, 1);
+    co_yield std::move(load);
 }
 
 engine::IEnumerator SaveBrowserMenu::PreviewRoutine() {
     AnalyticsRelay::TrackEvent(t::kOpenPreviewEvent);
-    co_yield SceneLoader::LoadSceneByName(std::string(PreviewSceneName), loadingRoot, loadingProgress.get(),
-                                          engine::LoadSceneMode::Single, false, 0, 0.85f);
+    engine::IEnumerator load = SceneLoader::LoadSceneByName(std::string(PreviewSceneName), loadingRoot,
+                                                            loadingProgress.get(), engine::LoadSceneMode::Single, false, 0,
+                                                            0.85f);
+    co_yield std::move(load);
 }
 
 bool SaveBrowserMenu::Guarded(const std::function<void()>& action) {
@@ -337,12 +340,13 @@ engine::IEnumerator SaveBrowserMenu::ImportFromPictureRoutine(std::string path) 
     co_yield nullptr;
     engine::Ref<SaveBrowserMenu> self(this);
     auto result = std::make_shared<std::optional<ImageImportResult>>();
-    co_yield ImageMapImporter::ImportFile(
-        path,
-        [self](const std::string& progress) {
-            if (self) self->SetPanelStatus(progress, White);
-        },
-        [result](const ImageImportResult& r) { *result = r; });
+    // Named locals, never temporaries, in a co_yield: GCC 12 destroys such temporaries twice.
+    ImageMapImporter::ProgressCallback onProgress = [self](const std::string& progress) {
+        if (self) self->SetPanelStatus(progress, White);
+    };
+    ImageMapImporter::DoneCallback onDone = [result](const ImageImportResult& r) { *result = r; };
+    engine::IEnumerator import = ImageMapImporter::ImportFile(path, std::move(onProgress), std::move(onDone));
+    co_yield std::move(import);
     if (!*result || !(*result)->Success || !(*result)->Data) {
         const std::string message =
             *result && !(*result)->Message.empty() ? (*result)->Message : std::string(t::kPictureFailed);
@@ -369,7 +373,8 @@ engine::IEnumerator SaveBrowserMenu::ImportFromPictureRoutine(std::string path) 
     SetPanelStatus("", White);
     SceneHandoff::SetPendingSave(pendingNewSlot_);
     pictureImportBusy_ = false;
-    co_yield OpenEditorRoutine();
+    engine::IEnumerator open = OpenEditorRoutine();
+    co_yield std::move(open);
 }
 
 void SaveBrowserMenu::OnPictureImportFinished(const std::string& error) {

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TMP_Text.h"
+#include "saves/SaveBrowserMenu.h"
 #include "shell/CommunityFeedPanel.h"
+#include "shell/MenuDecoration.h"
 
 namespace mireholt {
 namespace {
@@ -20,6 +22,7 @@ constexpr float kUnbounded = 100000;
 static_assert(L::CardInset == CommunityFeedPanel::BackdropMargin);
 static_assert(L::CardGrowth == CommunityFeedPanel::BackdropMargin - CommunityFeedPanel::BackdropFootTrim);
 static_assert(L::FeedWidth == CommunityFeedPanel::PanelWidth);
+static_assert(L::DecorationJitter.x == MenuDecoration::MaxJitter.x && L::DecorationJitter.y == MenuDecoration::MaxJitter.y);
 
 void PlaceTopLeft(RectTransform* rt, const Rect& r) {
     if (rt) rt->SetLayout({0, 1}, {0, 1}, {0, 1}, {r.x, -r.y}, {r.width, r.height});
@@ -98,6 +101,13 @@ void HomeTabFitter::Apply(const HomeTabLayout::Plan& plan) {
         }
         // A hidden panel places its backdrop itself when it shows again.
         if (feed->gameObject()->activeInHierarchy()) feed->UpdateBackdropLayout();
+    }
+    const auto places = HomeTabLayout::DecorationPlaces(fitted_.view, plan, SaveBrowserMenu::decorationPositions);
+    for (size_t i = 0; i < Decorations.size(); ++i) {
+        MenuDecoration* decoration = Decorations[i].get();
+        if (!decoration) continue;
+        if (places[i]) decoration->SetBase(*places[i], SaveBrowserMenu::decorationAngles[i]);
+        decoration->SetShown(places[i].has_value());
     }
 }
 

@@ -14,6 +14,7 @@ class TMP_Text;
 namespace mireholt {
 
 class CommunityFeedPanel;
+class MenuDecoration;
 
 // Keeps the main menu's home tab readable at its current size: on the tab's view (the rect the
 // page scrolls in), it places the page's parts by HomeTabLayout, sizes and scales the page and
@@ -31,6 +32,9 @@ public:
     engine::Ref<CommunityFeedPanel> Feed;
     // The version line, the privacy switch, the full-screen switch.
     std::array<engine::Ref<engine::RectTransform>, HomeTabLayout::FootCount> Foot;
+    // Placed in the free room of the view (they sit beside the page, in a rect of the view's
+    // size); shrunk away when there is none. Optional.
+    std::array<engine::Ref<MenuDecoration>, HomeTabLayout::DecorationCount> Decorations;
 
     // Fits the page now when its inputs differ from the last fit (or always with `force`).
     // Missing parts are logged once and skipped.

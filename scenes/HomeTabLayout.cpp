@@ -1,6 +1,8 @@
 #include "scenes/HomeTabLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace mireholt {
 namespace {
@@ -98,6 +100,76 @@ HomeTabLayout::Plan HomeTabLayout::For(Vector2 view, const Content& content) {
     const float footTop = plan.pageSize.y - FootBottomInset - footHeight;
     for (Rect& r : plan.foot) r.y += footTop;
     return plan;
+}
+
+
+// ----- Decorations.
+
+namespace {
+
+// A box by its centre and half extents, in the view's units from its top left, y downwards.
+struct Box {
+    Vector2 centre, half;
+    bool Overlaps(const Box& o) const {
+        return std::abs(centre.x - o.centre.x) < half.x + o.half.x && std::abs(centre.y - o.centre.y) < half.y + o.half.y;
+    }
+};
+
+Box BoxOf(const Rect& r, float scale) {
+    return {Vector2{(r.x + r.width / 2) * scale, (r.y + r.height / 2) * scale}, Vector2{r.width / 2 * scale, r.height / 2 * scale}};
+}
+
+} // namespace
+
+std::array<std::optional<Vector2>, HomeTabLayout::DecorationCount> HomeTabLayout::DecorationPlaces(
+    Vector2 view, const Plan& plan, std::span<const Vector2, DecorationCount> preferred) {
+    std::array<std::optional<Vector2>, DecorationCount> places;
+    // A page that scrolls would carry its parts under them.
+    if (plan.pageSize.y * plan.scale > view.y + 0.5f || view.x <= 0 || view.y <= 0) return places;
+    std::vector<Box> taken;
+    auto take = [&](const Rect& r) {
+        if (r.width > 0 && r.height > 0) taken.push_back(BoxOf(r, plan.scale));
+    };
+    take(plan.title);
+    take(plan.subtitle);
+    take(plan.tip);
+    for (const Rect& r : plan.shortcuts) take(r);
+    for (const Rect& r : plan.foot) take(r);
+    if (plan.card.width > 0) take(plan.card);
+    // What a decoration may cover once jittered and turned, and the room kept around it.
+    const Vector2 reach{DecorationReach + DecorationJitter.x, DecorationReach + DecorationJitter.y};
+    const Vector2 room = reach + Vector2{DecorationGap, DecorationGap};
+    auto free = [&](Vector2 c) {
+        if (c.x - reach.x < 0 || c.y - reach.y < 0 || c.x + reach.x > view.x || c.y + reach.y > view.y) return false;
+        const Box box{c, room};
+        for (const Box& t : taken)
+            if (box.Overlaps(t)) return false;
+        return true;
+    };
+    const float limit = std::max(view.x, view.y);
+    for (size_t i = 0; i < DecorationCount; ++i) {
+        // The preferred place is given around the view's centre (y up) for an 800 × 436 view.
+        const Vector2 want{view.x / 2 + preferred[i].x * view.x / 800, view.y / 2 - preferred[i].y * view.y / 436};
+        for (float r = 0; r <= limit && !places[i]; r += DecorationSearchStep) {
+            // The square ring at distance r, nearest points first along each side.
+            const int steps = std::max(1, static_cast<int>(r / DecorationSearchStep));
+            for (int k = 0; k <= steps && !places[i]; ++k) {
+                const float d = static_cast<float>(k) * DecorationSearchStep;
+                for (Vector2 c : {Vector2{want.x + d, want.y - r}, Vector2{want.x - d, want.y - r}, Vector2{want.x + d, want.y + r},
+                                  Vector2{want.x - d, want.y + r}, Vector2{want.x - r, want.y + d}, Vector2{want.x - r, want.y - d},
+                                  Vector2{want.x + r, want.y + d}, Vector2{want.x + r, want.y - d}})
+                    if (free(c)) {
+                        places[i] = c;
+                        break;
+                    }
+            }
+        }
+        if (places[i]) taken.push_back({*places[i], reach});
+    }
+    // Back to the centred form the decorations are placed in (y up).
+    for (auto& p : places)
+        if (p) p = Vector2{p->x - view.x / 2, view.y / 2 - p->y};
+    return places;
 }
 
 } // namespace mireholt

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -86,8 +88,25 @@ public:
         float subtitleWrap = SubtitleSize.x, tipWrap = TipSize.x;
     };
 
+    // The six decorations: 40-unit pictures the menu's start-up jitters by up to
+    // DecorationJitter and turns by a few degrees; DecorationReach is half of what a turned one
+    // covers. DecorationGap is the least room between one and anything else.
+    static constexpr size_t DecorationCount = 6;
+    static constexpr float DecorationSize = 40;
+    static constexpr float DecorationReach = 25;
+    static constexpr engine::Vector2 DecorationJitter{18, 10};
+    static constexpr float DecorationGap = 6;
+    static constexpr float DecorationSearchStep = 10;
+
     // The arrangement for a view of `view` units; missing measures count as empty texts.
     static Plan For(engine::Vector2 view, const Content& content);
+    // Where the decorations go in a view of `view` units, around its centre (y up): each as
+    // near its preferred place (given for an 800 × 436 view and scaled to this one) as the room
+    // allows, whole in the view and never over a part of the plan or another decoration, even
+    // jittered. None for one that finds no room, and for all while the page is taller than the
+    // view (it scrolls under them).
+    static std::array<std::optional<engine::Vector2>, DecorationCount> DecorationPlaces(
+        engine::Vector2 view, const Plan& plan, std::span<const engine::Vector2, DecorationCount> preferred);
     // The card's height around a feed panel of that height.
     static constexpr float CardHeight(float feedHeight) { return feedHeight + CardGrowth; }
 };

@@ -38,7 +38,9 @@
 #include "shell/LinkNotice.h"
 #include "shell/KeyBindings.h"
 #include "shell/LinksPanel.h"
+#include "saves/SaveBrowserMenu.h"
 #include "shell/MainMenuTabs.h"
+#include "shell/MenuDecoration.h"
 #include "shell/MenuObjectNames.h"
 #include "shell/PreviewStartPanel.h"
 #include "shell/SafeAreaFitter.h"
@@ -134,16 +136,17 @@ void BuildTabBar(MainMenuTabs& tabs, engine::Transform* root, RectTransform* con
     fitter->Refit(true);
 }
 
-// The six decorations at the places the save browser scatters them around (without its jitter).
-void BuildDecorations(engine::Transform* parent) {
-    const Vector2 places[] = {{-245, -120}, {-75, 48}, {150, 82}, {330, -28}, {255, -118}, {55, -82}};
-    const float angles[] = {-8, 6, -4, 10, -6, 4};
-    for (int i = 0; i < 6; ++i) {
-        RectTransform* rt = W::Rect(Name(MenuObjectNames::Decorations[static_cast<size_t>(i)]), parent, {0.5f, 0.5f},
-                                    {0.5f, 0.5f}, {0.5f, 0.5f}, places[i], {40, 40});
-        rt->SetLocalEulerAngles({0, 0, angles[i]});
+// The six decorations, at their fixed places until the home tab's fitter finds room for them.
+void BuildDecorations(engine::Transform* parent, HomeTabFitter& fitter) {
+    for (size_t i = 0; i < MenuObjectNames::Decorations.size(); ++i) {
+        RectTransform* rt = W::Rect(Name(MenuObjectNames::Decorations[i]), parent, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                    {0.5f, 0.5f}, SaveBrowserMenu::decorationPositions[i],
+                                    {HomeTabLayout::DecorationSize, HomeTabLayout::DecorationSize});
         engine::Image* image = W::Paint(rt, Color(1, 1, 1, 0.55f));
         image->SetSprite(W::Sprite("Menu/Decoration" + std::to_string(i + 1)));
+        auto* decoration = rt->gameObject()->AddComponent<MenuDecoration>();
+        decoration->SetBase(SaveBrowserMenu::decorationPositions[i], SaveBrowserMenu::decorationAngles[i]);
+        fitter.Decorations[i] = decoration;
     }
 }
 
@@ -174,7 +177,6 @@ void BuildHomeFoot(MainMenuTabs& tabs, engine::Transform* page, HomeTabFitter& f
 // for it; the fitter on the view places them.
 void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
     RectTransform* decorations = W::Fill("MenuDecorations", content);
-    BuildDecorations(decorations);
 
     // The view catches drags and the wheel over the page's empty places.
     RectTransform* home = W::Fill(Name(MenuObjectNames::HomeGroup), content);
@@ -183,6 +185,7 @@ void BuildHome(MainMenuTabs& tabs, engine::Transform* content) {
     RectTransform* page = W::Fill("HomePage", home);
     auto* fitter = home->gameObject()->AddComponent<HomeTabFitter>();
     fitter->Page = page;
+    BuildDecorations(decorations, *fitter);
 
     using L = HomeTabLayout;
     fitter->Title = W::Label(W::TopLeft("HomeTitle", page, L::LeftX, L::TitleTop, L::TitleSize.x, L::TitleSize.y),

@@ -111,10 +111,10 @@ engine::GameObject* BuildBackupRowPrefab(engine::Transform* shelf) {
     engine::Object::DestroyImmediate(row->Find("BackupRowLabel")->gameObject());
     auto* backup = row->gameObject()->AddComponent<SaveBackupRow>();
     backup->button = button;
-    backup->titleLabel = Line(W::Rect("BackupTitle", row, {0, 0}, {0.28f, 1}, {0, 0.5f}, {8, 0}, {-8, 0}), "", 12, W::Text);
+    backup->titleLabel = Line(W::Rect("BackupTitle", row, {0, 0}, {0.26f, 1}, {0, 0.5f}, {8, 0}, {-8, 0}), "", 12, W::Text);
     backup->timeLabel =
-        Line(W::Rect("BackupTime", row, {0.28f, 0}, {0.76f, 1}, {0, 0.5f}, {0, 0}, {0, 0}), "", 12, W::DimText);
-    backup->sizeLabel = Line(W::Rect("BackupSize", row, {0.76f, 0}, {1, 1}, {1, 0.5f}, {-8, 0}, {-8, 0}), "", 12,
+        Line(W::Rect("BackupTime", row, {0.26f, 0}, {0.7f, 1}, {0, 0.5f}, {0, 0}, {0, 0}), "", 12, W::DimText);
+    backup->sizeLabel = Line(W::Rect("BackupSize", row, {0.7f, 0}, {1, 1}, {1, 0.5f}, {-8, 0}, {-8, 0}), "", 12,
                              W::DimText, TextAlignmentOptions::Right);
     return row->gameObject();
 }
@@ -233,7 +233,7 @@ void BuildDetails(SaveBrowserMenu& menu, RectTransform* area, engine::Transform*
         if (i == 0) menu.openButton = b;
     }
 
-    Line(W::Rect("BackupsHeading", panel, {0, 1}, {1, 1}, {0, 1}, {12, -210}, {-24, 18}), "Backups, newest first: click one to restore it and open", 12,
+    Line(W::Rect("BackupsHeading", panel, {0, 1}, {1, 1}, {0, 1}, {12, -210}, {-24, 18}), "Backups: click one to restore and open it", 12,
          W::DimText);
     RectTransform* view = W::Fill("BackupList", panel, {12, 10}, {-12, -232});
     menu.backupListContainer = ScrollList(view, "BackupList", 3)->gameObject();

@@ -16,6 +16,11 @@ void MenuDecoration::SetJitter(engine::Vector2 offset, float angle) {
     Apply();
 }
 
+void MenuDecoration::SetShown(bool shown) {
+    shown_ = shown;
+    transform()->SetLocalScale(shown ? engine::Vector3{1, 1, 1} : engine::Vector3{0, 0, 1});
+}
+
 void MenuDecoration::Apply() {
     auto* rt = dynamic_cast<engine::RectTransform*>(transform());
     if (!rt) return;

@@ -16,6 +16,9 @@ public:
 
     void SetBase(engine::Vector2 position, float angle);
     void SetJitter(engine::Vector2 offset, float angle);
+    // A decoration without room is shrunk away; its active flag stays the tab bar's.
+    void SetShown(bool shown);
+    bool shown() const { return shown_; }
     engine::Vector2 base() const { return base_; }
     float baseAngle() const { return baseAngle_; }
     engine::Vector2 jitter() const { return jitter_; }
@@ -30,6 +33,7 @@ private:
     float baseAngle_ = 0;
     engine::Vector2 jitter_;
     float jitterAngle_ = 0;
+    bool shown_ = true;
 };
 
 } // namespace mireholt

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -169,6 +170,45 @@ TEST(HomeTabLayout, MissingMeasuresAndEmptyViewsGiveAPlanWithoutNaN) {
         EXPECT_LE(plan.scale, 1);
         EXPECT_FALSE(std::isnan(plan.pageSize.y));
         EXPECT_EQ(plan.subtitle.height, L::SubtitleSize.y);
+    }
+}
+
+} // namespace
+} // namespace mireholt
+
+namespace mireholt {
+namespace {
+
+// However the view is shaped, a decoration (jittered to its limits) lies whole in the view and
+// covers no part of the page and no other decoration; a view with room keeps most of them.
+TEST(HomeTabLayout, DecorationsFindRoomAndCoverNothing) {
+    const std::array<Vector2, L::DecorationCount> preferred = {
+        Vector2{-245, -120}, Vector2{-75, 48}, Vector2{150, 82}, Vector2{330, -28}, Vector2{255, -118}, Vector2{55, -82}};
+    struct Case {
+        Vector2 view;
+        size_t least;  // decorations that must find room
+    };
+    for (const Case& c : {Case{{853.3f, 436}, 5}, Case{{640, 436}, 2}, Case{{1120, 436}, 5}, Case{{560, 436}, 0}}) {
+        SCOPED_TRACE(c.view.x);
+        const L::Plan plan = L::For(c.view, MenuContent());
+        const auto places = L::DecorationPlaces(c.view, plan, preferred);
+        std::vector<Rect> parts = {plan.title, plan.subtitle, plan.tip, plan.card};
+        parts.insert(parts.end(), plan.shortcuts.begin(), plan.shortcuts.end());
+        parts.insert(parts.end(), plan.foot.begin(), plan.foot.end());
+        for (Rect& r : parts) r = {r.x * plan.scale, r.y * plan.scale, r.width * plan.scale, r.height * plan.scale};
+        std::vector<Rect> placed;
+        for (const auto& p : places) {
+            if (!p) continue;
+            // From the centred form (y up) to the view's top left (y down), at its widest.
+            const Vector2 centre{c.view.x / 2 + p->x, c.view.y / 2 - p->y};
+            const Vector2 half{L::DecorationReach + L::DecorationJitter.x, L::DecorationReach + L::DecorationJitter.y};
+            const Rect box{centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y};
+            EXPECT_TRUE(box.xMin() >= 0 && box.yMin() >= 0 && box.xMax() <= c.view.x && box.yMax() <= c.view.y);
+            for (const Rect& part : parts) EXPECT_FALSE(Overlap(box, part)) << p->x << "," << p->y;
+            for (const Rect& other : placed) EXPECT_FALSE(Overlap(box, other));
+            placed.push_back(box);
+        }
+        EXPECT_GE(placed.size(), c.least);
     }
 }
 

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/core/ObjectQueries.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/platform/CommonFileDialogs.h"
 #include "engine/platform/ScriptedFileDialogBackend.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/TMP_InputField.h"
 #include "saves/NameUtil.h"
 #include "saves/SaveBrowserItem.h"
@@ -306,6 +309,50 @@ TEST_F(SaveBrowserTest, AnUnreadableSlotShowsWhyAndOpensNothing) {
     Select("GOOD");
     EXPECT_EQ(Text("DetailsProblem"), "");
     EXPECT_TRUE(Menu()->openButton->interactable());
+}
+
+// The switches act and persist through the preferences: privacy hides the feed and the paths
+// of the browser's texts, full screen asks the window for it; the next run starts so.
+TEST_F(SaveBrowserTest, ThePrivacyAndFullScreenSwitchesActAndPersist) {
+    Open(1280, 720);
+    std::vector<engine::FullScreenMode> modes;
+    engine::Screen::SetModeHandler([&modes](int, int, engine::FullScreenMode m) { modes.push_back(m); });
+    ClickObject("PrivacyToggle");
+    EXPECT_TRUE(AppSettings::PrivacyMode());
+    EXPECT_FALSE(Active("CommunityFeedPanel"));
+    ClickObject("FullscreenToggle");
+    EXPECT_TRUE(AppSettings::Fullscreen());
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back(), engine::FullScreenMode::FullScreenWindow);
+    std::string prefs;
+    {
+        std::ifstream in(dir_->path() + "/prefs.json");
+        prefs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(prefs.find("Pref_PrivacyMode"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("Pref_Fullscreen"), std::string::npos) << prefs;
+
+    // A backup whose name holds no time shows its path, only the file's name in privacy mode.
+    auto* row = engine::GameObject::New("Row")->AddComponent<SaveBackupRow>();
+    row->timeLabel = engine::GameObject::NewWith<engine::RectTransform>("Time")->AddComponent<engine::TMP_Text>();
+    SaveBackupInfo backup;
+    backup.Path = "/home/someone/Saves/Backups/ALPHA_old.mhsave";
+    backup.Time = kEarliestSaveTime;
+    row->Bind(Menu(), backup);
+    EXPECT_EQ(row->timeLabel->text(), "File: ALPHA_old.mhsave");
+
+    engine::PlayerPrefs::Unload();
+    Open(1280, 720);
+    EXPECT_TRUE(Object("PrivacyToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_TRUE(Object("FullscreenToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_FALSE(Active("CommunityFeedPanel"));
+    ClickObject("PrivacyToggle");
+    EXPECT_FALSE(AppSettings::PrivacyMode());
+    EXPECT_TRUE(Active("CommunityFeedPanel"));
+    row = engine::GameObject::New("Row")->AddComponent<SaveBackupRow>();
+    row->timeLabel = engine::GameObject::NewWith<engine::RectTransform>("Time")->AddComponent<engine::TMP_Text>();
+    row->Bind(Menu(), backup);
+    EXPECT_EQ(row->timeLabel->text(), "Path: " + backup.Path);
 }
 
 } // namespace

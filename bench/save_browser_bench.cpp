@@ -1,0 +1,129 @@
+// The save browser over 200 slots, each with a 1440 × 1080 thumbnail. Goals: every frame of the
+// list fill within its row budget (6 ms with the tab in view; the max_batch_ms counter, with the
+// frame count), and, coming back from the editor, re-reading the one stale slot and rebinding its
+// row at most 10 ms.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "EditorBenchSupport.h"
+#include "engine/backend/Player.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/ImageConversion.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "saves/SaveBrowserItem.h"
+#include "saves/SaveBrowserMenu.h"
+#include "saves/SaveStorage.h"
+#include "scenes/Scenes.h"
+#include "shell/MainMenuTabs.h"
+
+namespace mireholt {
+namespace {
+
+constexpr int kSlots = 200;
+
+// A data folder of 200 slots with a board-sized thumbnail each, made once per process.
+const std::string& DataFolder() {
+    static const std::string folder = [] {
+        const std::string data = "/tmp/mireholt-browser-bench-" + std::to_string(::getpid());
+        engine::Application::ConfigurePaths(data, bench::ContentDir());
+        auto texture = engine::Texture2D::Create(1440, 1080);
+        std::vector<engine::Color32> pixels(1440 * 1080);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = {static_cast<uint8_t>(i % 251), static_cast<uint8_t>(i / 1440 % 256), 90, 255};
+        texture->SetPixels32(pixels);
+        const std::vector<uint8_t> png = engine::ImageConversion::EncodeToPNG(*texture);
+        for (int i = 0; i < kSlots; ++i) {
+            SaveData d;
+            d.Thumbnail = MakeBytes(png);
+            SaveStorage::Write("SLOT " + std::to_string(i), d);
+        }
+        return data;
+    }();
+    return folder;
+}
+
+struct Menu {
+    std::unique_ptr<engine::Player> player;
+    Menu() {
+        bench::Prepare();
+        engine::Application::ConfigurePaths(DataFolder(), bench::ContentDir());
+        engine::SceneManager::ClearRegistry();
+        RegisterScenes();
+        engine::PlayerOptions options;
+        options.headless = true;
+        options.backend.width = 1280;
+        options.backend.height = 720;
+        player = std::make_unique<engine::Player>(options);
+        player->Boot(0);
+        player->Step();
+    }
+    SaveBrowserMenu* browser() {
+        engine::GameObject* go = engine::GameObject::Find(SaveBrowserMenu::MenuObjectName);
+        return go ? go->GetComponent<SaveBrowserMenu>() : nullptr;
+    }
+    // The saves tab shown, as the tab bar shows it, and the list built.
+    bool FillList() {
+        SaveBrowserMenu* menu = browser();
+        if (!menu) return false;
+        menu->OnSavesTabShown();
+        for (int i = 0; i < 2000 && !menu->listBuilt(); ++i) player->Step();
+        return menu->listBuilt();
+    }
+};
+
+void BM_SaveBrowserFill200Slots(benchmark::State& state) {
+    double worst = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SaveBrowserMenu::ClearCache();
+        Menu menu;
+        state.ResumeTiming();
+        if (!menu.FillList()) {
+            state.SkipWithError("no save browser in the menu");
+            break;
+        }
+        worst = std::max(worst, menu.browser()->longestRowBatch());
+        frames = menu.browser()->rowFillFrames();
+        state.PauseTiming();
+        menu.player.reset();
+        engine::World::Get().Reset();
+        state.ResumeTiming();
+    }
+    state.counters["max_batch_ms"] = worst * 1000;
+    state.counters["fill_frames"] = frames;
+}
+BENCHMARK(BM_SaveBrowserFill200Slots)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Back from the editor: the list shows from the cache and the one pending slot is read again
+// with its thumbnail; timed is that read and the rebinding of the rows.
+void BM_SaveBrowserStaleRowAfterTheEditor(benchmark::State& state) {
+    SaveBrowserMenu::ClearCache();
+    Menu menu;
+    if (!menu.FillList()) {
+        state.SkipWithError("no save browser in the menu");
+        return;
+    }
+    for (auto _ : state) {
+        SaveBrowserMenu::MarkPending("SLOT 7");
+        SaveSlotInfo fresh = SaveStorage::GetSlotInfo("SLOT 7", true);
+        std::vector<SaveSlotInfo> list = *SaveBrowserMenu::TryGetCachedList();
+        for (SaveSlotInfo& s : list)
+            if (s.Name == fresh.Name) s = fresh;
+        SaveBrowserMenu::TakePending();
+        SaveBrowserMenu::SetCache(list);
+        menu.browser()->UpdateRows(list);
+        benchmark::DoNotOptimize(list);
+    }
+}
+BENCHMARK(BM_SaveBrowserStaleRowAfterTheEditor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace mireholt
