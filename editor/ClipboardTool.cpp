@@ -288,14 +288,29 @@ void ClipboardTool::PasteClipboard() {
     std::vector<std::pair<GridPiece*, PlacementChange>> replaced;
     std::unordered_set<GridPiece*> seen;
     std::vector<GridPiece*> scratch;
+    // What the paste needs of each preview piece, read in one pass first: read between spawns,
+    // each piece's handles and fields are cache misses one after another; read together, they
+    // overlap. Spawning never touches the preview.
+    struct Source {
+        ItemDefinition* item;
+        const std::string* name;
+        Vector3 position;
+    };
+    std::vector<Source> sources;
+    sources.reserve(preview_.size());
+    for (const PreviewPiece& p : preview_) {
+        engine::GameObject* object = p.object.get();
+        GridPiece* piece = p.piece.get();
+        if (!object || !piece || !object->activeInHierarchy()) continue;
+        if (ItemDefinition* item = piece->definition())
+            sources.push_back({item, &object->name(), object->transform()->position()});
+    }
     {
         GridPieceBatch batch;
-        changes.reserve(preview_.size());
-        for (const PreviewPiece& p : preview_) {
-            if (!p.object || !p.piece || !p.object->activeInHierarchy()) continue;
-            ItemDefinition* item = p.piece->definition();
-            if (!item) continue;
-            const Vector3 position = p.object->transform()->position();
+        changes.reserve(sources.size());
+        for (const Source& p : sources) {
+            ItemDefinition* item = p.item;
+            const Vector3 position = p.position;
             GridPiece::QueryCell(position, place.GetBlockMask(item->category()), &scratch);
             for (GridPiece* existing : scratch)
                 if (existing->definition() && seen.insert(existing).second)
@@ -303,7 +318,7 @@ void ClipboardTool::PasteClipboard() {
                                           PlacementChange(PlacementUtility::CloneItemDefinition(existing->definition(), nullptr),
                                                           existing->transform()->position(), true, false));
             ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, item->sprite());
-            clone->SetName(p.object->name());
+            clone->SetName(*p.name);
             engine::GameObject* spawned =
                 PlacementUtility::SpawnPlacedObject(place.transform(), position, clone, place.Owner.get());
             spawned->SetLayer(PlacementUtility::LayerForCategory(clone->category()));

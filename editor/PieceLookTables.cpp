@@ -155,14 +155,22 @@ int PieceLookTables::GetCycleTicks(std::string_view spriteName) const {
 
 bool PieceLookTables::LookupAttachmentBySprite(const SpritePtr& sprite, AttachmentSpec& spec) const {
     if (!IsLiveSprite(sprite) || sprite->name().empty()) return false;
-    auto it = bySprite_.find(sprite->name());
-    if (it == bySprite_.end()) {
-        std::optional<std::string> stripped = StripNumberSuffix(sprite->name());
-        if (!stripped || stripped->empty()) return false;
-        it = bySprite_.find(*stripped);
-        if (it == bySprite_.end()) return false;
+    // The answer hangs on the name alone; it is worked out once per sprite and kept with the
+    // name it was worked out for (a renamed sprite, or a new one at a freed address, asks again).
+    SpriteAnswer& known = bySpriteObject_[sprite.get()];
+    if (!known.asked || known.name != sprite->name()) {
+        known.asked = true;
+        known.name = sprite->name();
+        known.spec = nullptr;
+        auto it = bySprite_.find(known.name);
+        if (it == bySprite_.end()) {
+            std::optional<std::string> stripped = StripNumberSuffix(known.name);
+            if (stripped && !stripped->empty()) it = bySprite_.find(*stripped);
+        }
+        if (it != bySprite_.end()) known.spec = &it->second;
     }
-    spec = it->second;
+    if (!known.spec) return false;
+    spec = *known.spec;
     return true;
 }
 
@@ -175,6 +183,7 @@ bool PieceLookTables::LookupAttachmentByItem(const std::string& itemName, Attach
 
 void PieceLookTables::ClearContentAnswers() {
     frameSets_.clear();
+    bySpriteObject_.clear();
     looks_.clear();
 }
 

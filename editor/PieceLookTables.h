@@ -58,6 +58,13 @@ private:
     std::unordered_map<std::string, int> cycleTicks_;
     AttachmentTable byItem_;
     AttachmentTable bySprite_;
+    // LookupAttachmentBySprite's answers: an entry of bySprite_ (which never changes) or none.
+    struct SpriteAnswer {
+        bool asked = false;
+        std::string name;
+        const AttachmentSpec* spec = nullptr;
+    };
+    mutable std::unordered_map<const engine::Sprite*, SpriteAnswer> bySpriteObject_;
 };
 
 } // namespace mireholt

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 
+#include "editor/BoardGeometry.h"
 #include "editor/GridPiece.h"
 #include "editor/ItemCategory.h"
 #include "engine/core/Debug.h"
@@ -67,6 +68,8 @@ bool SamePosition(const PlacedObjectData& a, const PlacedObjectData& b) {
 
 void WorldSaveController::Awake() {
     InstanceRef() = this;
+    // A full board's records from the start: filling the board never rehashes them.
+    records_.reserve(static_cast<size_t>(BoardGeometry::CellCount) * ItemCategories::Count);
     SetBoardHooks({&WorldSaveController::MarkDirty, &WorldSaveController::ApplyAllPendingRemovals});
 }
 
@@ -156,7 +159,8 @@ bool WorldSaveController::UpdateRecord(PlacedObjectData* record, GridPiece* piec
 WorldSaveController::Record WorldSaveController::CreateRecord(GridPiece* piece) {
     std::optional<PlacedObjectData> v = PieceOwner::RecordOf(piece);
     if (!v) return nullptr;
-    return std::make_shared<PlacedObjectData>(std::move(*v));
+    // Made and dropped by the board's thousands, next to their pieces.
+    return std::allocate_shared<PlacedObjectData>(engine::BlockPoolAllocator<PlacedObjectData>(), std::move(*v));
 }
 
 void WorldSaveController::OnPiecePlaced(GridPiece* piece) {

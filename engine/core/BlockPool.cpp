@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -68,6 +69,18 @@ std::atomic<size_t> g_reserved{0};
 [[gnu::noinline]] void SortDescending(FreeStack& stack) {
     constexpr size_t kDigits = 1 << 12;
     const size_t n = stack.count;
+    // Objects freed in the order they were made come back in ascending order: turning the stack
+    // over is enough.
+    void** const items = stack.items;
+    if (std::is_sorted(items, items + n, std::greater<>())) {
+        stack.sortedCount = n;
+        return;
+    }
+    if (std::is_sorted(items, items + n)) {
+        std::reverse(items, items + n);
+        stack.sortedCount = n;
+        return;
+    }
     if (!t_pool.counts) {
         t_pool.counts = static_cast<size_t*>(std::malloc(kDigits * sizeof(size_t)));
         if (!t_pool.counts) return;  // unsorted still works, only in a worse order

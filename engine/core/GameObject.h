@@ -112,8 +112,14 @@ GameObject* GameObject::NewWith(std::string name) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    // The transform comes first on every object; for a type that is neither a transform nor a
+    // base of one, the failed cast on it is skipped (the commonest lookups are of such types).
+    constexpr bool kTransformNeverMatches = !std::is_base_of_v<T, Transform> && !std::is_base_of_v<Transform, T>;
+    auto it = components_.begin();
+    if constexpr (kTransformNeverMatches)
+        if (it != components_.end() && it->get() == transform_) ++it;
+    for (; it != components_.end(); ++it)
+        if (auto* t = dynamic_cast<T*>(it->get())) return t;
     return nullptr;
 }
 

@@ -37,7 +37,12 @@ TEST(BlockPoolTest, ABurstAfterManyFreesTakesTheBlocksInAddressOrder) {
     BlockPool::Free(again[20], kSize);
     EXPECT_EQ(BlockPool::Allocate(kSize), again[20]);
     EXPECT_EQ(BlockPool::Allocate(kSize), again[10]);
+
+    // Freed in the order they were made (and so by address), they come back in it too.
     for (void* b : again) BlockPool::Free(b, kSize);
+    std::vector<void*> third = AllocateMany(5000);
+    EXPECT_EQ(third, again);
+    for (void* b : third) BlockPool::Free(b, kSize);
 }
 
 } // namespace
