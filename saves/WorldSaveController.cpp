@@ -231,26 +231,37 @@ void WorldSaveController::OnPieceChanged(GridPiece* piece) {
 }
 
 void WorldSaveController::CaptureAll() {
+    if (engine::GameObject* root = BeginCapture())
+        for (engine::Transform* child : root->transform()->children())
+            CapturePiece(child->gameObject()->GetComponent<GridPiece>());
+    EndCapture();
+}
+
+engine::GameObject* WorldSaveController::BeginCapture(std::vector<Record>* previous) {
     EnsureData();
     records_.clear();
     pendingRemovals_.clear();
     auto& list = *data_->PlacedObjects;
+    if (previous) previous->swap(list);
     list.clear();
     engine::GameObject* root = objectsRoot_.get();
     if (!root) {
         engine::Debug::LogError("WorldSaveController: the objects root is not set; no piece was captured", this);
-        return;
+        return nullptr;
     }
-    const auto& children = root->transform()->children();
-    list.reserve(children.size());
-    for (engine::Transform* child : children) {
-        auto* piece = child->gameObject()->GetComponent<GridPiece>();
-        if (!piece || !piece->definition()) continue;
-        Record r = CreateRecord(piece);
-        if (!r) continue;
-        list.push_back(r);
-        records_[piece->GetInstanceID()] = std::move(r);
-    }
+    list.reserve(root->transform()->childCount());
+    return root;
+}
+
+void WorldSaveController::CapturePiece(GridPiece* piece) {
+    if (!piece || !piece->definition()) return;
+    Record r = CreateRecord(piece);
+    if (!r) return;
+    data_->PlacedObjects->push_back(r);
+    records_[piece->GetInstanceID()] = std::move(r);
+}
+
+void WorldSaveController::EndCapture() {
     if (Tabs) data_->BackgroundTab = Tabs->CurrentIndex;
 }
 

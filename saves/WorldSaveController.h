@@ -106,8 +106,9 @@ public:
     // The menu's message for a slot that has files none of which can be read.
     static constexpr std::string_view LoadErrorPrefix = "The save \"";
     static constexpr std::string_view LoadErrorInfix = "\" could not be opened: ";
-    // Pieces spawned between two frames of the load.
+    // Pieces spawned, and then pieces captured, between two frames of the load.
     static constexpr int SpawnsPerStep = 100;
+    static constexpr int CapturesPerStep = 2000;
 
     // Older item ids and the ids that replace them; ids whose category was corrected; the sorting
     // order of each category (0 → 7, 1 → 1, 2 → 4, 3 → 6, 4 → 6).
@@ -191,6 +192,12 @@ public:
     // not live, and (refused with a warning) for a category outside 0 to 4 or a position that is
     // not finite.
     static Record CreateRecord(GridPiece* piece);
+    // CaptureAll in parts: clears the records, handing the old list to `previous` when given
+    // (the objects root, or null when there is none), adds one piece's record (none for a piece
+    // without a valid one), takes the tab.
+    engine::GameObject* BeginCapture(std::vector<Record>* previous = nullptr);
+    void CapturePiece(GridPiece* piece);
+    void EndCapture();
     // Overwrites all seven fields from the piece; whether any differed (positions compared
     // approximately). False, leaving the record, when the piece cannot give a valid record.
     static bool UpdateRecord(PlacedObjectData* record, GridPiece* piece);

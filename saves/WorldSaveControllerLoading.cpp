@@ -1,8 +1,11 @@
 // Opening the handed-over slot when the editor starts: the read, the repairs of older records, the
 // pieces built in one batch over several frames, the records captured, the palette reloaded,
 // then ready with the autosave armed.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <future>
 
 #include "editor/BoardGeometry.h"
 #include "editor/CustomSpriteCache.h"
@@ -142,11 +145,11 @@ void WorldSaveController::Start() {
     StartCoroutine(LoadWorldRoutine());
 }
 
-// Progress 0; read the slot (a slot that has files none of which reads goes back to the menu
-// untouched); repair and spawn every record inside one batch, yielding every 100 pieces
-// (progress up to 0.65); select the saved tab; capture the records from the pieces and take
-// the hashes (0.75); reload the palette (0.75 to 0.98); then ready, overlay hidden, autosave
-// armed (15 s, then every 60 s).
+// Progress 0; read the slot on a worker thread (a slot that has files none of which reads goes
+// back to the menu untouched); repair and spawn every record inside one batch, yielding every
+// 100 pieces (progress up to 0.65); select the saved tab; capture the records from the pieces,
+// 2000 a frame, and take the hashes (0.75); reload the palette (0.75 to 0.98); then ready,
+// overlay hidden, autosave armed (15 s, then every 60 s).
 engine::IEnumerator WorldSaveController::LoadWorldRoutine() {
     isReady_ = false;
     loadFailed_ = false;
@@ -160,10 +163,24 @@ engine::IEnumerator WorldSaveController::LoadWorldRoutine() {
         BatchScope batch;
         try {
             CustomSpriteCache::Clear();
-            std::shared_ptr<SaveData> loaded;
-            bool moved = false;
-            SaveFileProblem why;
-            const bool read = SaveStorage::TryLoad(slotName_, loaded, moved, &why);
+            // A full board takes longer to read, decrypt and decode than a frame may: that is done
+            // on a thread of its own while frames go on.
+            struct Read {
+                std::shared_ptr<SaveData> document;
+                bool read = false;
+                SaveFileProblem why;
+            };
+            std::future<Read> reading = std::async(std::launch::async, [slot = slotName_] {
+                Read r;
+                bool moved = false;
+                r.read = SaveStorage::TryLoad(slot, r.document, moved, &r.why);
+                return r;
+            });
+            while (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_yield nullptr;
+            Read outcome = reading.get();
+            std::shared_ptr<SaveData> loaded = std::move(outcome.document);
+            const bool read = outcome.read;
+            const SaveFileProblem why = outcome.why;
             // No file at all is a new slot; anything else that did not read is an error.
             if (!read && why.kind != SaveFileError::Kind::NoFile) error = std::string(why.Reason());
             if (read && loaded) {
@@ -218,7 +235,27 @@ engine::IEnumerator WorldSaveController::LoadWorldRoutine() {
         co_return;
     }
 
-    CaptureAll();
+    // The records are taken from the pieces a part a frame (nothing edits the board before the
+    // layout is ready; a piece gone meanwhile is skipped), the records read from the file let go
+    // of a part at a time alongside, then hashed in a frame of their own.
+    std::vector<Record> previous;
+    if (engine::GameObject* root = BeginCapture(&previous)) {
+        std::vector<engine::Ref<engine::GameObject>> pieces;
+        pieces.reserve(static_cast<size_t>(root->transform()->childCount()));
+        for (engine::Transform* child : root->transform()->children()) pieces.emplace_back(child->gameObject());
+        size_t captured = 0;
+        for (const engine::Ref<engine::GameObject>& piece : pieces) {
+            if (piece) CapturePiece(piece->GetComponent<GridPiece>());
+            if (++captured % CapturesPerStep == 0) {
+                previous.resize(previous.size() - std::min(previous.size(), static_cast<size_t>(CapturesPerStep)));
+                co_yield nullptr;
+            }
+        }
+        previous.clear();
+        co_yield nullptr;
+    }
+    previous.clear();
+    EndCapture();
     ResetSaveState();
     if (hud_) hud_->SetProgress(0.75f);
     if (ReloadCatalogue) {
