@@ -190,7 +190,8 @@ void BuildHelpPanel(const EditorHudUi::Context& cx) {
                                       "Hotbar (top left): click an empty slot to keep the current item there, a kept "
                                       "one to use it; a right click empties one, a long press starts removing. A, D, W, S move "
                                       "among kept items, F keeps the current one.\n"
-                                      "Images (bottom bar): your own 32 \u00D7 32 pictures as items.\n"
+                                      "Images (bottom bar): your own 32 \u00D7 32 pictures as items. Recent (or N): "
+                                      "the items used last.\n"
                                       "Escape opens and closes the pause menu. Changes are saved within a minute, "
                                       "when you leave and when you close the program.",
                                       14, W::Text, engine::TextAlignmentOptions::TopLeft);

@@ -41,6 +41,7 @@
 #include "scenes/EditorHudUi.h"
 #include "scenes/HotbarUi.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/PopupListUi.h"
 #include "scenes/EditorSceneLayout.h"
 #include "scenes/EditorSceneParts.h"
 #include "scenes/EditorToolsUi.h"
@@ -450,6 +451,8 @@ void BuildEditorItemPanels(const EditorSceneRefs& scene) {
                                               {EditorToolsUi::ImagesButtonX, 0}, {72, 24});
     CustomImageUi::Build({scene.ui.canvas, MenuWidgets::Button(images, "Images", MenuWidgets::ButtonStyle::Plain, 13),
                           scene.tools.saves, scene.tools.undo});
+    PopupListUi::Build({scene.ui.canvas, scene.ui.bar, EditorToolsUi::RecentButtonX, scene.tools.hud->InputField.get(),
+                        scene.placement});
 }
 
 // The place tool comes after everything it refers to, the tools' controls last.

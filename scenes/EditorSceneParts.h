@@ -97,7 +97,8 @@ PlacementController* BuildEditorPlaceTool(const EditorToolRefs& tools, const Edi
 void BuildEditorSaves(const EditorSceneRefs& scene, engine::GameObject* scrollHint);
 // The board tools' buttons and panels (EditorToolsUi), wired to the tools and the place tool.
 void BuildEditorToolControls(const EditorSceneRefs& scene);
-// The hotbar (HotbarUi) and the custom images' panel with its bottom-bar button (CustomImageUi).
+// The hotbar (HotbarUi), the custom images' panel with its bottom-bar button (CustomImageUi) and
+// the popup list of recent items (PopupListUi).
 void BuildEditorItemPanels(const EditorSceneRefs& scene);
 // The head-up display's button row, pause menu, key bindings, help and statistics (EditorHudUi),
 // above every other panel, with the progress overlay over them.

@@ -36,10 +36,11 @@ struct EditorToolsUi {
     // Bottom-bar buttons start at this x (after the move-mode button).
     static constexpr float FirstButtonX = 84.0f;
     static constexpr float ButtonStep = 78.0f;
-    // The custom images' button follows the three tool buttons; the touch-only erase button
-    // comes after it.
+    // The custom images' and the recent items' buttons follow the three tool buttons; the
+    // touch-only erase button comes after them.
     static constexpr float ImagesButtonX = FirstButtonX + 3 * ButtonStep;
-    static constexpr float EraseButtonX = FirstButtonX + 4 * ButtonStep;
+    static constexpr float RecentButtonX = FirstButtonX + 4 * ButtonStep;
+    static constexpr float EraseButtonX = FirstButtonX + 5 * ButtonStep;
 
     static Refs Build(const Context& context);
 };
