@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -127,20 +130,39 @@ void BM_FillContainers10000Frame(benchmark::State& state) {
     holder->database = CatalogDatabase::Parse(BigTable(), holder->transform());
     holder->loaded = true;
     CategoryCatalogView* view = engine::FindAnyObjectByType<CategoryCatalogView>(engine::FindObjectsInactive::Include);
-    double slowest = 0;
-    int frames = 0;
+    double slowest = 0, slowestLoading = 0, slowestCpu = 0;
+    int frames = 0, slowestFrame = 0;
+    // The main thread's own time: on a busy machine, wall time also counts the waits for a core.
+    auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
     for (auto _ : state) {
         if (view->IsFullyBuilt() && !view->backgroundRoutine.isRunning()) {
             state.SkipWithError("the containers were full before the iterations ended");
             break;
         }
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
         world.player->Step();
+        const double cpu = threadCpuMs() - cpuStart;
+        if (std::getenv("MIREHOLT_BENCH_FRAMES")) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            std::fprintf(stderr, "frame %d cpu %.2f end %ld.%09ld\n", frames, cpu, static_cast<long>(t.tv_sec), t.tv_nsec);
+        }
+        slowestCpu = std::max(slowestCpu, cpu);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!LoadingScreen::IsLoaded) slowestLoading = std::max(slowestLoading, ms);
+        if (ms > slowest) slowestFrame = frames;
         slowest = std::max(slowest, ms);
         ++frames;
     }
     state.counters["max_frame_ms"] = slowest;
+    state.counters["max_loading_frame_ms"] = slowestLoading;
+    state.counters["slowest_frame"] = slowestFrame;
+    state.counters["max_frame_main_cpu_ms"] = slowestCpu;
     state.counters["frames"] = frames;
     SceneHandoff::ClearPendingStartOption();
 }

@@ -99,6 +99,7 @@ void CategoryCatalogView::ShowCategory(int index) {
         if (containers[k]) containers[k]->SetActive(static_cast<int>(k) == index);
     scrollRect->SetContent(containers[static_cast<size_t>(index)]->GetComponent<engine::RectTransform>());
     scrollRect->SetVerticalNormalizedPosition(1);
+    if (!revealRoutine.isRunning()) revealRoutine = StartCoroutine(RevealRoutine(index));
     if (builtCategories.count(index)) return;
     if (showRoutine.isRunning()) {
         if (showingIndex == index) return;
@@ -111,6 +112,18 @@ void CategoryCatalogView::ShowCategory(int index) {
 
 void CategoryCatalogView::ShowFirstCategory() {
     if (!containers.empty()) ShowCategory(0);
+}
+
+engine::IEnumerator CategoryCatalogView::RevealRoutine(int index) {
+    engine::Ref<engine::Transform> container = containers[static_cast<size_t>(index)]->transform();
+    int shown = 0;
+    for (int i = 0; container && i < container->childCount(); ++i) {
+        engine::GameObject* entry = container->GetChild(i)->gameObject();
+        if (entry->activeSelf()) continue;
+        entry->SetActive(true);
+        if (++shown % RevealEntriesPerFrame == 0) co_yield nullptr;
+    }
+    revealRoutine = {};
 }
 
 void CategoryCatalogView::StopBuilding() {
@@ -151,6 +164,7 @@ engine::IEnumerator CategoryCatalogView::BuildCategoryRoutine(int index, int lim
         const std::shared_ptr<CatalogItem> item = items[static_cast<size_t>(i)];
         engine::GameObject* entry =
             engine::Instantiate(entryPrefab.get(), engine::Vector3(), engine::Quaternion::identity(), container.get());
+        if (!gameObject()->activeInHierarchy()) entry->SetActive(false);
         auto* button = entry->GetComponent<CatalogEntryButton>();
         if (item->icon || item->iconPath.empty()) {
             button->BindWithCachedIcon(item, composer.get());

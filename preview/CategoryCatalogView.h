@@ -29,6 +29,9 @@ public:
     static constexpr int ShowEntriesPerFrame = 16;
     static constexpr int LoadingEntriesPerFrame = 64;
     static constexpr int IconBatchSize = 64;
+    // Entries built while the view is hidden (during loading) wait inactive and show this many
+    // a frame once their category is shown, so that no frame wakes a whole category at once.
+    static constexpr int RevealEntriesPerFrame = 48;
     static constexpr std::string_view BuiltLogPrefix = "CategoryCatalogView: every category was built after ";
     static constexpr std::string_view BuiltLogSuffix = ".";
 
@@ -47,6 +50,7 @@ public:
     std::set<int> builtCategories;
     engine::Coroutine showRoutine;
     engine::Coroutine backgroundRoutine;
+    engine::Coroutine revealRoutine;
     int showingIndex = -1;
     bool initialized = false;
     bool usesSceneContainers = false;
@@ -72,6 +76,8 @@ public:
     engine::IEnumerator BuildOnShowRoutine(int index);
     engine::IEnumerator PreloadIconsRoutine(std::function<void()> perIcon);
     engine::IEnumerator BuildAllRoutine();
+    // Shows the container's waiting entries, RevealEntriesPerFrame a frame.
+    engine::IEnumerator RevealRoutine(int index);
 
     std::vector<std::shared_ptr<CatalogItem>> CollectAllItems() const;
     // Distinct non-empty icon paths, compared ignoring ASCII case.

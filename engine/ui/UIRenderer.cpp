@@ -28,6 +28,21 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const std::optional<
 }
 } // namespace
 
+namespace {
+
+bool OutsideClip(const std::array<Vector3, 4>& corners, const Rect& clip) {
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const Vector3& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return x1 <= clip.xMin() || x0 >= clip.xMax() || y1 <= clip.yMin() || y0 >= clip.yMax();
+}
+
+} // namespace
+
 Rect UIRenderer::ScreenBox(const RectTransform& rect) { return ScreenBox(rect, rect.rect()); }
 
 Rect UIRenderer::ScreenBox(const RectTransform& rect, const Rect& local) {
@@ -179,6 +194,9 @@ void UIRenderer::Draw(SDL_Renderer* renderer) {
             if (item.hidden || g->canvasRenderer().cull()) continue;
             std::optional<Rect> clip = item.clip >= 0 ? clips_[static_cast<size_t>(item.clip)] : std::nullopt;
             if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
+            // Whatever lies wholly outside its mask is not drawn at all (a long scrolled list
+            // composes only the texts that show).
+            if (clip && OutsideClip(g->worldCorners(), *clip)) continue;
             ctx.SetClip(clip);
             Color tint = g->canvasRenderer().GetColor();
             if (item.group >= 0) tint.a *= alphas_[static_cast<size_t>(item.group)];

@@ -102,6 +102,21 @@ protected:
     std::vector<float> progress_;
 };
 
+TEST_F(CatalogViewTest, EntriesBuiltWhileHiddenShowAFewAFrameOnceTheirCategoryShows) {
+    RunInit();  // the view is hidden while it loads
+    auto shown = [this] {
+        int n = 0;
+        for (int i = 0; i < Children(0); ++i) n += view_->containers[0]->transform()->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shown(), 0);
+    view_->gameObject()->SetActive(true);
+    Step(1);  // the view starts and shows category 0
+    EXPECT_EQ(shown(), CategoryCatalogView::RevealEntriesPerFrame);
+    Step(1);
+    EXPECT_EQ(shown(), ItemsIn(0));
+}
+
 TEST_F(CatalogViewTest, LoadingBuildsTheFirstCategoryAndLoadsEachIconOnce) {
     RunInit();
     ASSERT_EQ(view_->containers.size(), 24u);

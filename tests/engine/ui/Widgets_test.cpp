@@ -510,3 +510,32 @@ TEST_F(WidgetsTest, AnInstantiatedUiPrefabKeepsItsLayoutAndPersistentListeners) 
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// Counts how often it is asked to draw.
+class CountingGraphic : public Graphic {
+public:
+    int draws = 0;
+    void Draw(UIDrawContext& ctx, const Color& tint) override {
+        ++draws;
+        Graphic::Draw(ctx, tint);
+    }
+};
+
+TEST_F(WidgetsTest, GraphicsWhollyOutsideTheirMaskAreNotDrawn) {
+    Image* view = Panel("View", canvas_, 100, 100, 200, 100, Color(0.2f, 0.2f, 0.2f, 1));
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto add = [&](const char* name, float y) { return Box(name, view->transform(), 0, y, 200, 40)->gameObject()->AddComponent<CountingGraphic>(); };
+    CountingGraphic* inside = add("Inside", 10);
+    CountingGraphic* partly = add("Partly", 80);
+    CountingGraphic* below = add("Below", 150);
+    Frame();
+    EXPECT_GT(inside->draws, 0);
+    EXPECT_GT(partly->draws, 0);
+    EXPECT_EQ(below->draws, 0);
+}
+
+} // namespace
+} // namespace engine
