@@ -20,6 +20,7 @@
 #include "saves/SaveBrowserItem.h"
 #include "saves/SaveBrowserMenu.h"
 #include "saves/SaveStorage.h"
+#include "saves/ThumbnailPicture.h"
 #include "scenes/Scenes.h"
 #include "shell/MainMenuTabs.h"
 
@@ -124,6 +125,26 @@ void BM_SaveBrowserStaleRowAfterTheEditor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveBrowserStaleRowAfterTheEditor)->Unit(benchmark::kMillisecond);
+
+// One row's thumbnail: the slot's 1440 × 1080 PNG decoded and shrunk to the row's size. The
+// thumbnail pass does at least one a frame, so this is its longest frame.
+void BM_SaveBrowserRowThumbnail(benchmark::State& state) {
+    DataFolder();
+    SharedBytes bytes;
+    if (!SaveStorage::TryReadThumbnail("SLOT 3", bytes)) {
+        state.SkipWithError("no thumbnail");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(ThumbnailPicture::Decode(*bytes, ThumbnailPicture::RowSide));
+}
+BENCHMARK(BM_SaveBrowserRowThumbnail)->Unit(benchmark::kMillisecond);
+
+// The store listed without thumbnails, as the first fill and every cache refresh read it.
+void BM_SaveBrowserListSlots200(benchmark::State& state) {
+    DataFolder();
+    for (auto _ : state) benchmark::DoNotOptimize(SaveStorage::ListSlots(false));
+}
+BENCHMARK(BM_SaveBrowserListSlots200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace mireholt

@@ -1,5 +1,6 @@
 #include "saves/SaveBrowserItem.h"
 
+#include "engine/core/StaticReset.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,11 @@ bool& PlaceholderLoaded() {
     static bool loaded = false;
     return loaded;
 }
+// The placeholder comes from the content, which a reset may replace.
+[[maybe_unused]] const bool kStaticResetRegistered = engine::StaticReset::Register([] {
+    Placeholder().reset();
+    PlaceholderLoaded() = false;
+});
 
 void ShowSprite(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
     if (!image) return;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/Debug.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Instantiate.h"
 #include "engine/text/UnicodeText.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,8 @@ CacheState& C() {
     static CacheState c;
     return c;
 }
+
+[[maybe_unused]] const bool kStaticResetRegistered = engine::StaticReset::Register(&SaveBrowserMenu::ClearCache);
 
 auto FindPending(const std::string& name) {
     const std::string folded = engine::UnicodeText::Fold(name);

@@ -15,6 +15,7 @@
 #include "engine/platform/FileDialogResult.h"
 #include "engine/text/UnicodeText.h"
 #include "saves/SaveSlotInfo.h"
+#include "shell/PreviewStartPanel.h"
 #include "shell/SavesTabHooks.h"
 
 namespace engine {
@@ -100,7 +101,7 @@ public:
     static constexpr std::string_view ConfirmNoName = "ConfirmNoButton";
     static constexpr std::string_view TextAreaName = "Text Area";
     static constexpr std::string_view PreviewStartOption = "Catalogue";
-    static constexpr std::string_view PreviewSceneName = "ItemPreview";
+    static constexpr std::string_view PreviewSceneName = PreviewStartPanel::PreviewSceneName;
     static constexpr int EditorSceneIndex = 1;
     static constexpr engine::Color White{1, 1, 1, 1};
     static constexpr engine::Color Red{1, 0, 0, 1};

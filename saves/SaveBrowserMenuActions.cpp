@@ -86,7 +86,7 @@ engine::IEnumerator SaveBrowserMenu::PreviewRoutine() {
     AnalyticsRelay::TrackEvent(t::kOpenPreviewEvent);
     engine::IEnumerator load = SceneLoader::LoadSceneByName(std::string(PreviewSceneName), loadingRoot,
                                                             loadingProgress.get(), engine::LoadSceneMode::Single, false, 0,
-                                                            0.85f);
+                                                            PreviewStartPanel::ProgressEnd);
     co_yield std::move(load);
 }
 

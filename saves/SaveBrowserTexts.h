@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "saves/SaveTime.h"
+#include "shell/PreviewStartPanel.h"
 
 // The save browser's own texts, by role, and the few formatting rules its rows and details share.
 namespace mireholt::browser_texts {
@@ -76,7 +77,7 @@ inline constexpr std::string_view kPopupMissingWarning = "SaveBrowserMenu: no me
 inline constexpr std::string_view kDesktopStartEvent = "menu_start_desktop";
 inline constexpr std::string_view kMobileStartEvent = "menu_start_mobile";
 inline constexpr std::string_view kOpenEditorEvent = "open_editor";
-inline constexpr std::string_view kOpenPreviewEvent = "open_preview";
+inline constexpr std::string_view kOpenPreviewEvent = PreviewStartPanel::OpenPreviewEvent;
 
 // Below 1024 a count of bytes, then kilobytes and megabytes with one decimal (1024 is "1.0 KB").
 std::string FormatBytes(int64_t bytes);

@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TMP_Text.h"
+#include "shell/AnalyticsRelay.h"
 #include "shell/SceneHandoff.h"
 #include "shell/SceneLoader.h"
 
@@ -18,8 +19,11 @@ void PreviewStartPanel::StartPreview(const std::string& option) {
         if (StatusText) StatusText->SetText(std::string(UnavailableStatus));
         return;
     }
+    // Held until the overlay is up; the loader lets it go at once then.
     load->SetAllowSceneActivation(false);
-    StartCoroutine(SceneLoader::RunLoad([load] { return load; }, LoadingRoot, ProgressBar.get(), true, nullptr, 0, 1));
+    AnalyticsRelay::TrackEvent(OpenPreviewEvent);
+    StartCoroutine(
+        SceneLoader::RunLoad([load] { return load; }, LoadingRoot, ProgressBar.get(), false, nullptr, 0, ProgressEnd));
 }
 
 } // namespace mireholt

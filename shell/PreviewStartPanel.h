@@ -18,12 +18,16 @@ class PreviewStartPanel : public engine::MonoBehaviour {
 public:
     static constexpr std::string_view PreviewSceneName = "ItemPreview";
     static constexpr std::string_view UnavailableStatus = "The item preview cannot be opened.";
+    static constexpr std::string_view OpenPreviewEvent = "open_preview";
+    // The bar runs to here while the scene loads; the preview's own loading screen goes on.
+    static constexpr float ProgressEnd = 0.85f;
 
     engine::Ref<engine::GameObject> LoadingRoot;
     engine::Ref<engine::Slider> ProgressBar;
     engine::Ref<engine::TMP_Text> StatusText;
 
-    // Hands the option over and loads the preview scene (activation held until the bar is full).
+    // Hands the option over, sends the usage event and loads the preview scene, which takes over
+    // as soon as it is loaded.
     void StartPreview(const std::string& option);
 };
 
