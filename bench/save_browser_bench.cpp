@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -126,8 +127,9 @@ void BM_SaveBrowserStaleRowAfterTheEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBrowserStaleRowAfterTheEditor)->Unit(benchmark::kMillisecond);
 
-// One row's thumbnail: the slot's 1440 × 1080 PNG decoded and shrunk to the row's size. The
-// thumbnail pass does at least one a frame, so this is its longest frame.
+// One row's thumbnail: the slot's 1440 × 1080 PNG decoded and shrunk to the row's size, in the
+// bands the thumbnail pass steps it by (the longest band is the max_band_ms counter; the pass
+// does at least one band a frame).
 void BM_SaveBrowserRowThumbnail(benchmark::State& state) {
     DataFolder();
     SharedBytes bytes;
@@ -135,7 +137,20 @@ void BM_SaveBrowserRowThumbnail(benchmark::State& state) {
         state.SkipWithError("no thumbnail");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(ThumbnailPicture::Decode(*bytes, ThumbnailPicture::RowSide));
+    double longest = 0;
+    int bands = 0;
+    for (auto _ : state) {
+        ThumbnailPicture::Steps steps(bytes, ThumbnailPicture::RowSide);
+        bands = 0;
+        for (bool done = false; !done; ++bands) {
+            const auto start = std::chrono::steady_clock::now();
+            done = steps.Step(SaveBrowserMenu::ThumbnailBandRows);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        benchmark::DoNotOptimize(steps.Take());
+    }
+    state.counters["max_band_ms"] = longest;
+    state.counters["bands"] = bands;
 }
 BENCHMARK(BM_SaveBrowserRowThumbnail)->Unit(benchmark::kMillisecond);
 

@@ -118,19 +118,30 @@ void SaveBrowserItem::OnClick() {
     if (menu_) menu_->SelectSlot(slotName_);
 }
 
-// Read once: a thumbnail that cannot be read or decoded leaves the placeholder for good.
 void SaveBrowserItem::LoadThumbnail() {
-    EnsureUi();
-    if (thumbnailRequested_ || slotName_.empty()) return;
-    thumbnailRequested_ = true;
-    SharedBytes bytes = info_ && info_->Thumbnail && !info_->Thumbnail->empty() ? info_->Thumbnail : nullptr;
-    if (!bytes) {
-        if (!SaveStorage::TryReadThumbnail(slotName_, bytes)) return;
-        if (info_) info_->Thumbnail = bytes;
-        SaveBrowserMenu::StoreThumbnail(slotName_, bytes);
+    while (!StepThumbnail(1 << 20)) {
     }
-    std::shared_ptr<engine::Texture2D> texture = ThumbnailPicture::Decode(*bytes, ThumbnailPicture::RowSide);
-    if (!texture) return;
+}
+
+// Read once: a thumbnail that cannot be read or decoded leaves the placeholder for good.
+bool SaveBrowserItem::StepThumbnail(int rows) {
+    if (!decoding_) {
+        EnsureUi();
+        if (thumbnailRequested_ || slotName_.empty()) return true;
+        thumbnailRequested_ = true;
+        SharedBytes bytes = info_ && info_->Thumbnail && !info_->Thumbnail->empty() ? info_->Thumbnail : nullptr;
+        if (!bytes) {
+            if (!SaveStorage::TryReadThumbnail(slotName_, bytes)) return true;
+            if (info_) info_->Thumbnail = bytes;
+            SaveBrowserMenu::StoreThumbnail(slotName_, bytes);
+        }
+        decoding_ = std::make_shared<ThumbnailPicture::Steps>(bytes, ThumbnailPicture::RowSide);
+        return false;
+    }
+    if (!decoding_->Step(rows)) return false;
+    std::shared_ptr<engine::Texture2D> texture = decoding_->Take();
+    decoding_.reset();
+    if (!texture) return true;
     ownTexture_ = texture;
     ownSprite_ = engine::Sprite::Create(texture,
                                         engine::Rect(0, 0, static_cast<float>(texture->width()),
@@ -138,6 +149,7 @@ void SaveBrowserItem::LoadThumbnail() {
                                         {0, 0}, 100.0f);
     shownSprite_ = ownSprite_;
     ShowSprite(thumbnailImage.get(), shownSprite_);
+    return true;
 }
 
 void SaveBrowserItem::OnDestroy() {
@@ -146,6 +158,7 @@ void SaveBrowserItem::OnDestroy() {
     if (thumbnailImage && thumbnailImage->sprite() == ownSprite_) thumbnailImage->SetSprite(nullptr);
     ownSprite_.reset();
     ownTexture_.reset();
+    decoding_.reset();
 }
 
 void SaveBackupRow::Bind(SaveBrowserMenu* menu, const SaveBackupInfo& backup) {

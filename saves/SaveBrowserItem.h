@@ -7,6 +7,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "saves/SaveBackupInfo.h"
 #include "saves/SaveSlotInfo.h"
+#include "saves/ThumbnailPicture.h"
 
 namespace engine {
 class Button;
@@ -46,6 +47,9 @@ public:
     void OnClick();
     // Reads and shows the thumbnail; only the first call per row does anything.
     void LoadThumbnail();
+    // The thumbnail pass's form of it: the read in one call, then the decode up to `rows` rows
+    // a call; true once the row is done with its thumbnail (shown, or none to show).
+    bool StepThumbnail(int rows);
     void RefreshTexts();
     void EnsureUi();
     bool thumbnailRequested() const { return thumbnailRequested_; }
@@ -64,6 +68,8 @@ private:
     bool hasClickListener_ = false;
     std::shared_ptr<engine::Sprite> shownSprite_, ownSprite_;
     std::shared_ptr<engine::Texture2D> ownTexture_;
+    // Shared so the row stays copyable (a copy of a row starts with no decode of its own).
+    std::shared_ptr<ThumbnailPicture::Steps> decoding_;
 };
 
 // One backup in the details panel: a click restores it and opens the slot.

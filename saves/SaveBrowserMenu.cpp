@@ -287,6 +287,8 @@ engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
     if (fromCache && (hasPendingSlots() || pendingCount() > 0)) StartCacheRefresh();
 }
 
+// Rows in order, each a band of its picture's rows at a time, within the frame's budget and at
+// least one band a frame: the rows in view come first, and no frame decodes a whole picture.
 engine::IEnumerator SaveBrowserMenu::ThumbnailRoutine() {
     co_yield nullptr;
     size_t next = 0;
@@ -294,8 +296,8 @@ engine::IEnumerator SaveBrowserMenu::ThumbnailRoutine() {
         const double start = BudgetClock()();
         const double budget = fastFill_ ? FastThumbnailBudget : ThumbnailBudget;
         do {
-            if (const auto& row = rows_[next]) row->LoadThumbnail();
-            ++next;
+            const auto& row = rows_[next];
+            if (!row || row->StepThumbnail(ThumbnailBandRows)) ++next;
         } while (next < rows_.size() && BudgetClock()() - start < budget);
         co_yield nullptr;
     }

@@ -111,6 +111,8 @@ public:
     static constexpr double RowBudget = 0.002;
     static constexpr double FastThumbnailBudget = 0.002;
     static constexpr double ThumbnailBudget = 0.001;
+    // A thumbnail is decoded this many rows at a time, so that no frame carries a whole one.
+    static constexpr int ThumbnailBandRows = 64;
     static constexpr float StatusClearSeconds = 2.0f;
     static constexpr float CachedListDelay = 0.05f;
     static constexpr float ColdListDelay = 1.25f;

@@ -4,6 +4,7 @@
 
 #include "engine/render/ImageConversion.h"
 #include "engine/render/PixelOps.h"
+#include "engine/render/PngRowDecoder.h"
 #include "engine/render/Texture2D.h"
 
 namespace mireholt {
@@ -13,6 +14,10 @@ std::shared_ptr<engine::Texture2D> ThumbnailPicture::Decode(const std::vector<ui
     std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::Create(2, 2, engine::TextureFormat::BGRA32);
     std::string error;
     if (!engine::ImageConversion::LoadImage(*texture, bytes, engine::ImageLimits{}, error)) return nullptr;
+    return Shrunk(std::move(texture), maxSide);
+}
+
+std::shared_ptr<engine::Texture2D> ThumbnailPicture::Shrunk(std::shared_ptr<engine::Texture2D> texture, int maxSide) {
     const int w = texture->width(), h = texture->height();
     if (w > maxSide || h > maxSide) {
         const double k = static_cast<double>(maxSide) / static_cast<double>(std::max(w, h));
@@ -24,6 +29,32 @@ std::shared_ptr<engine::Texture2D> ThumbnailPicture::Decode(const std::vector<ui
     }
     texture->SetFilterMode(engine::FilterMode::Point);
     return texture;
+}
+
+struct ThumbnailPicture::Steps::Band {
+    engine::PngRowDecoder decoder;
+};
+
+ThumbnailPicture::Steps::Steps(SharedBytes bytes, int maxSide) : bytes_(std::move(bytes)), maxSide_(maxSide) {}
+ThumbnailPicture::Steps::~Steps() = default;
+
+bool ThumbnailPicture::Steps::Step(int rows) {
+    if (done_) return true;
+    if (!bytes_ || bytes_->empty()) return done_ = true;
+    std::string error;
+    if (!band_) {
+        band_ = std::make_unique<Band>();
+        if (engine::PngRowDecoder::IsInterlaced(*bytes_) || !band_->decoder.Begin(*bytes_, engine::ImageLimits{}, error)) {
+            result_ = Decode(*bytes_, maxSide_);
+            return done_ = true;
+        }
+    }
+    if (!band_->decoder.DecodeRows(rows, error)) return done_ = true;
+    if (!band_->decoder.done()) return false;
+    auto texture = engine::Texture2D::Create(2, 2, engine::TextureFormat::RGBA32);
+    if (band_->decoder.TakeInto(*texture)) result_ = Shrunk(std::move(texture), maxSide_);
+    band_.reset();
+    return done_ = true;
 }
 
 } // namespace mireholt
