@@ -30,6 +30,11 @@ int64_t ResidentBytes(pid_t pid) {
 }
 
 TEST(WindowResize, ResidentMemoryComesBackAfterManySizes) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer holds freed memory back in its quarantine, and the display libraries leave
+    // blocks it reports at exit: neither says anything about the program's own memory.
+    GTEST_SKIP() << "resident memory is not the program's own under the address sanitizer";
+#endif
     const std::string program = std::string(MIREHOLT_BINARY_DIR) + "/mireholt";
     if (!fs::exists(program)) GTEST_SKIP() << "the program is not built: " << program;
     testsupport::VirtualDisplay xvfb;
