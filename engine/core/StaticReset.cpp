@@ -1,6 +1,7 @@
 #include "engine/core/StaticReset.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -26,9 +27,10 @@ bool StaticReset::Register(void (*reset)(), Stage stage) {
 }
 
 void StaticReset::ResetAll() {
-    std::vector<Entry> e = Entries();
-    std::stable_sort(e.begin(), e.end(), [](const Entry& a, const Entry& b) { return a.stage < b.stage; });
-    for (const Entry& x : e) x.reset();
+    const std::vector<Entry> e = Entries();  // a reset that registers another does not disturb the walk
+    for (Stage stage : {Stage::BeforeWorld, Stage::World, Stage::AfterWorld})
+        for (const Entry& x : e)
+            if (x.stage == stage) x.reset();
 }
 
 } // namespace engine

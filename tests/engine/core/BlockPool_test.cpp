@@ -24,7 +24,10 @@ std::vector<void*> AllocateMany(size_t n) {
 // block is handed out once. A few blocks freed later are reused first.
 TEST(BlockPoolTest, ABurstAfterManyFreesTakesTheBlocksInAddressOrder) {
     std::vector<void*> blocks = AllocateMany(5000);
-    if (BlockPool::reservedBytes() == 0) GTEST_SKIP() << "this build hands every block to the general allocator";
+    if (BlockPool::reservedBytes() == 0) {
+        for (void* b : blocks) BlockPool::Free(b, kSize);
+        GTEST_SKIP() << "this build hands every block to the general allocator";
+    }
     const std::set<void*> mine(blocks.begin(), blocks.end());
     std::shuffle(blocks.begin(), blocks.end(), std::mt19937(7));
     for (void* b : blocks) BlockPool::Free(b, kSize);
