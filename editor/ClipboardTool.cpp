@@ -461,11 +461,28 @@ void ClipboardTool::BuildPreview() {
     const SaveData* layout = SaveController ? SaveController->Layout() : nullptr;
     engine::Transform* root = PreviewRoot->transform();
     preview_.reserve(Clipboard.Records.size());
+    // Records come in runs of one item; a content sprite depends on the id and category alone,
+    // so the run asks once (a custom image also depends on the name and is always asked).
+    struct {
+        const std::string* spriteId = nullptr;
+        ItemCategory category{};
+        SpritePtr sprite;
+    } last;
+    auto resolve = [&](const PlacedObjectData& r, ItemCategory category) {
+        if (r.SpriteId.starts_with(EditorNames::CustomImagePrefix))
+            return SpriteIdResolver::Resolve(r.Name, r.SpriteId, category, layout);
+        if (!last.spriteId || *last.spriteId != r.SpriteId || last.category != category) {
+            last.sprite = SpriteIdResolver::Resolve(r.Name, r.SpriteId, category, layout);
+            last.spriteId = &r.SpriteId;
+            last.category = category;
+        }
+        return last.sprite;
+    };
     for (size_t i = 0; i < Clipboard.Records.size(); ++i) {
         const PlacedObjectData& r = Clipboard.Records[i];
         const ItemDefinition* source = i < ClipboardSources.size() ? ClipboardSources[i].get() : nullptr;
         const auto category = static_cast<ItemCategory>(r.Category);
-        SpritePtr sprite = SpriteIdResolver::Resolve(r.Name, r.SpriteId, category, layout);
+        SpritePtr sprite = resolve(r, category);
         if (!sprite && source) sprite = source->sprite();
 
         // Made inactive and enabled only once its piece is switched off, so that the preview

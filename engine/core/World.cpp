@@ -239,6 +239,15 @@ void World::RefreshActive(GameObject* go, bool parentActive, std::vector<GameObj
 void World::OnActiveChanged(GameObject* go) {
     Transform* p = go->transform_->parent_;
     bool parentActive = p ? p->gameObject_->activeInHierarchy_ : true;
+    if (go->transform_->childCount() == 0) {
+        // An object without children (most of them, made by the thousand) needs no lists.
+        const bool now = go->activeSelf_ && parentActive && go->sceneHandle_ != 0;
+        if (now == go->activeInHierarchy_) return;
+        go->activeInHierarchy_ = now;
+        if (!now) SendDeactivation(go);
+        else if (!suspended_) SendActivation(go);
+        return;
+    }
     std::vector<GameObject*> changed;
     RefreshActive(go, parentActive, changed);
     if (changed.empty()) return;
