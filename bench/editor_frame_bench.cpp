@@ -21,9 +21,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/ObjectQueries.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/io/FileWriterThreads.h"
 #include "engine/render/ImageConversion.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRuntime.h"
 #include "saves/SaveStorage.h"
 #include "saves/WorldSaveController.h"
@@ -148,6 +150,8 @@ void BM_StatisticsOfAFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_StatisticsOfAFullBoard)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The delete as a user does it: the confirm button pressed in one frame and released in the
+// next, the click's frame timed (the layout is written one frame later, untimed).
 void BM_DeleteOfACustomImageOn4800Cells(benchmark::State& state) {
     Program& p = TheProgram();
     for (auto _ : state) {
@@ -161,11 +165,22 @@ void BM_DeleteOfACustomImageOn4800Cells(benchmark::State& state) {
         if (!slot || !slot->IsSaved || c->objectsRoot()->transform()->childCount() != 4800)
             return state.SkipWithError("the custom board did not load");
         slot->ShowDeleteConfirm();
+        p.player->Step();
+        const auto corners =
+            engine::GameObject::Find("DeleteConfirmButton")->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const engine::Vector2 at((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+        engine::InputSystem::QueueEvent(engine::InputEvent::MouseMove(at));
+        engine::InputSystem::QueueEvent(engine::InputEvent::MouseButtonDown(0));
+        p.player->Step();
+        engine::InputSystem::QueueEvent(engine::InputEvent::MouseButtonUp(0));
         state.ResumeTiming();
-        slot->DeleteConfirmed();
         p.player->Step();
         state.PauseTiming();
-        if (c->objectsRoot()->transform()->childCount() != 0) state.SkipWithError("pieces were left");
+        p.player->Step();
+        if (c->objectsRoot()->transform()->childCount() != 0) {
+            state.SkipWithError("pieces were left");
+            break;
+        }
         SaveData custom = CustomBoard();
         SaveStorage::Write(kCustomSlot, custom);
         state.ResumeTiming();

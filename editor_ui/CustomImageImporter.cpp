@@ -272,6 +272,17 @@ engine::IEnumerator CustomImageImporter::ClearStatusRoutine() {
 
 void CustomImageImporter::SaveLayout() {
     if (!SaveController) return;
+    if (saveRoutine_.isRunning()) StopCoroutine(saveRoutine_);
+    saveRoutine_ = StartCoroutine(SaveAfterFrameRoutine());
+}
+
+// In the frame after this one ends: the pieces of a deleted image leave the board and the layout
+// in this frame's destroy pass, so neither the file nor its thumbnail holds them (and the click's
+// frame stays quick).
+engine::IEnumerator CustomImageImporter::SaveAfterFrameRoutine() {
+    co_yield engine::WaitForEndOfFrame{};
+    co_yield nullptr;
+    if (!SaveController) co_return;
     try {
         SaveController->SaveIfAutosave();
     } catch (const std::exception& e) {

@@ -90,15 +90,18 @@ public:
     static int ParseSlotNumber(std::string_view name);
     // Shows the text and clears it StatusSeconds later; a new message cancels the earlier clear.
     void SetStatus(const std::string& text, engine::Color color);
-    // Writes the layout after a slot changed; a failure is told on the status line.
+    // Writes the layout (with a new thumbnail) in the next frame, after a slot changed; a failure
+    // is told on the status line.
     void SaveLayout();
 
     std::string TypeName() const override { return "CustomImageImporter"; }
 
 private:
     engine::IEnumerator ClearStatusRoutine();
+    engine::IEnumerator SaveAfterFrameRoutine();
     void ClearPending();
     engine::Coroutine clearRoutine_;
+    engine::Coroutine saveRoutine_;
 };
 
 } // namespace mireholt

@@ -34,6 +34,16 @@ void Replace(const engine::Ref<engine::Button>& button, CustomImageSlot* slot, F
     });
 }
 
+// Every active object below the parent (at any depth) of that name.
+void DestroyNamed(const engine::Transform* parent, const std::string& name) {
+    for (const engine::Transform* child : parent->children()) {
+        engine::GameObject* go = child->gameObject();
+        if (!go->activeInHierarchy()) continue;
+        if (go->name() == name) engine::Object::Destroy(go);
+        DestroyNamed(child, name);
+    }
+}
+
 CustomImageSlot::Picture OrEmpty(const CustomImageSlot::Picture& p) {
     return p ? p : std::make_shared<const std::vector<uint8_t>>();
 }
@@ -253,9 +263,7 @@ void CustomImageSlot::DeleteConfirmed() {
             if (Undo) Undo->DropStepsOf(name);
             if (PiecesRoot) {
                 GridPieceBatch batch;
-                engine::GameObject* root = PiecesRoot.get();
-                for (auto* t : root->GetComponentsInChildren<engine::Transform>())
-                    if (t->gameObject() != root && t->gameObject()->name() == name) engine::Object::Destroy(t->gameObject());
+                DestroyNamed(PiecesRoot->transform(), name);
             }
             CustomSpriteCache::Clear();
             SaveController->MarkSelfDirty();

@@ -2,6 +2,7 @@
 // rebinding, leaving the editor, and the save when the program ends in the editor.
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "editor/ClipboardTool.h"
@@ -22,6 +23,29 @@ namespace {
 
 const engine::Color kErrorColour(1, 0, 0, 1);
 
+// Whether a component is a GridPiece, answered once per dynamic type: a full board walks some
+// hundred thousand components, and a dynamic cast of each was most of the count's time.
+class PieceCast {
+public:
+    GridPiece* operator()(engine::Component* c) {
+        const std::type_info* type = &typeid(*c);
+        auto found = known_.find(type);
+        if (found == known_.end()) found = known_.emplace(type, dynamic_cast<GridPiece*>(c) != nullptr).first;
+        return found->second ? static_cast<GridPiece*>(c) : nullptr;
+    }
+
+private:
+    std::unordered_map<const std::type_info*, bool> known_;
+};
+
+// The pieces on the object and its active descendants, depth first, self first.
+void CollectPieces(const engine::GameObject* go, PieceCast& cast, std::vector<GridPiece*>& out) {
+    if (!go->activeInHierarchy()) return;
+    for (const auto& c : go->components())
+        if (GridPiece* piece = cast(c.get())) out.push_back(piece);
+    for (const engine::Transform* child : go->transform()->children()) CollectPieces(child->gameObject(), cast, out);
+}
+
 } // namespace
 
 // --- statistics
@@ -32,7 +56,9 @@ std::string EditorHud::CountObjects() {
     if (!PiecesRoot) return {};
     // Names are looked up by hash; the list keeps the order they were first met in.
     std::unordered_map<std::string_view, size_t> index;
-    const std::vector<GridPiece*> pieces = PiecesRoot->GetComponentsInChildren<GridPiece>();
+    std::vector<GridPiece*> pieces;
+    PieceCast cast;
+    CollectPieces(PiecesRoot.get(), cast, pieces);
     for (GridPiece* piece : pieces) {
         const ItemDefinition* definition = piece->definition();
         if (!definition) continue;

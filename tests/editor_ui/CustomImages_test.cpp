@@ -15,6 +15,7 @@
 #include "engine/platform/ScriptedFileDialogBackend.h"
 #include "engine/render/ImageConversion.h"
 #include "saves/EditorSceneFixture.h"
+#include "saves/SaveStorage.h"
 #include "shell/AppSettings.h"
 
 namespace mireholt {
@@ -235,6 +236,11 @@ TEST_F(CustomImagesTest, DeletingASlotTakesItsPiecesEntriesAndUndoStepsAway) {
     EXPECT_FALSE(engine::GameObject::Find("DeleteConfirmPanel"));
     EXPECT_FALSE(Slot(1)->IsSaved) << "the list was rebuilt";
     EXPECT_TRUE(Slot(2)->IsSaved);
+    std::shared_ptr<SaveData> stored;
+    bool moved = false;
+    ASSERT_TRUE(SaveStorage::TryLoad(SlotName, stored, moved));
+    EXPECT_EQ(stored->PlacedObjects->size(), 0u) << "the file holds none of the deleted pieces";
+    EXPECT_EQ(stored->CustomImages->size(), 1u);
 }
 
 TEST_F(CustomImagesTest, ANewMessageCancelsTheEarlierClear) {
