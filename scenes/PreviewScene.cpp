@@ -207,6 +207,7 @@ constexpr DetailText kDetailPages[ItemSlotComposer::DetailPageCount] = {
 
 constexpr float kPanelHeader = 40;
 constexpr float kDetailHeight = 112;
+constexpr float kHintHeight = 22;
 
 // Four one-unit strips: the panel's edge, leaving its face open for the figure camera.
 void PaintEdge(RectTransform* panel) {
@@ -248,7 +249,7 @@ ItemSlotComposer* BuildFigurePanel(RectTransform* panel, RectTransform** stage) 
     PaintEdge(panel);
     RectTransform* face = W::Fill("FigurePanelFace", panel, {1, 1}, {-1, -1});
     RectTransform* root = W::Fill("PreviewRoot", face);
-    *stage = W::Fill("FigureStage", root, {0, kDetailHeight}, {0, -kPanelHeader});
+    *stage = W::Fill("FigureStage", root, {0, kDetailHeight + kHintHeight}, {0, -kPanelHeader});
     auto* composer = root->gameObject()->AddComponent<ItemSlotComposer>();
     composer->defaultMaterial = engine::Resources::Load<engine::Material>("Preview/Materials/Default");
     RectTransform* header = W::Rect("FigureHeader", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kPanelHeader});
@@ -264,10 +265,11 @@ ItemSlotComposer* BuildFigurePanel(RectTransform* panel, RectTransform** stage) 
     });
     W::Label(W::TopLeft("StandLabel", header, 100, 7, 44, 26), "Stand", 12, W::DimText, TextAlignmentOptions::Right);
     RectTransform* dropRt = W::TopLeft(std::string(PreviewToolbar::VariantDropdownName), header, 150, 7, 90, 26);
-    W::Paint(dropRt, Color(0.161f, 0.196f, 0.259f, 1), true);
+    // A light field with dark text: its list of options is drawn light, in the caption's colour.
+    W::Paint(dropRt, Color(0.878f, 0.898f, 0.929f, 1), true);
     auto* dropdown = dropRt->gameObject()->AddComponent<engine::TMP_Dropdown>();
-    dropdown->SetCaptionText(W::Label(W::Fill("VariantDropdownLabel", dropRt, {8, 0}, {-8, 0}), "", 12, W::Text,
-                                      TextAlignmentOptions::Left));
+    dropdown->SetCaptionText(W::Label(W::Fill("VariantDropdownLabel", dropRt, {8, 0}, {-8, 0}), "", 12,
+                                      Color(0.098f, 0.122f, 0.161f, 1), TextAlignmentOptions::Left));
     dropdown->AddOptions(std::vector<std::string>{"Shadow", "Plinth", "Grass", "None"});
 
     RectTransform* details = W::Rect("DetailPages", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kDetailHeight});
@@ -285,8 +287,10 @@ ItemSlotComposer* BuildFigurePanel(RectTransform* panel, RectTransform** stage) 
     root->gameObject()->SetActive(false);
 
     RectTransform* extras = W::Rect(std::string(PreviewIntroPanel::ExtraObjectName), face, {0, 0}, {1, 0}, {0.5f, 0},
-                                    {0, kDetailHeight + 6}, {-24, 20});
-    W::Label(extras, "Click a worn item again to take it off.", 11, W::DimText, TextAlignmentOptions::BottomLeft);
+                                    {0, kDetailHeight}, {0, kHintHeight});
+    W::Paint(extras, W::CardFace);
+    W::Label(W::Fill("PreviewExtrasText", extras, {12, 0}, {-12, 0}), "Click a worn item again to take it off.", 11,
+             W::DimText, TextAlignmentOptions::Left);
     extras->gameObject()->SetActive(false);
 
     RectTransform* intro = W::Fill("IntroPanel", face);
