@@ -111,8 +111,9 @@ public:
     static constexpr double RowBudget = 0.002;
     static constexpr double FastThumbnailBudget = 0.002;
     static constexpr double ThumbnailBudget = 0.001;
-    // A thumbnail is decoded this many rows at a time, so that no frame carries a whole one.
-    static constexpr int ThumbnailBandRows = 64;
+    // A thumbnail is decoded this many rows at a time: small enough that the frame budget is
+    // checked often, even on a loaded machine.
+    static constexpr int ThumbnailBandRows = 16;
     static constexpr float StatusClearSeconds = 2.0f;
     static constexpr float CachedListDelay = 0.05f;
     static constexpr float ColdListDelay = 1.25f;

@@ -219,9 +219,12 @@ std::string SlotStore::MakeUniqueName(std::string_view text) {
 
 std::vector<SaveSlotInfo> SlotStore::ListSlots(bool withThumbnails) {
     std::vector<SaveSlotInfo> infos;
-    for (const std::string& name : GetSlotNames()) {
+    const std::vector<std::string> names = GetSlotNames();
+    // One listing of the backup folder serves every slot.
+    const std::optional<std::vector<std::string>> backupFiles = ListBackupFolder();
+    for (const std::string& name : names) {
         try {
-            infos.push_back(GetSlotInfo(name, withThumbnails));
+            infos.push_back(DescribeSlot(name, withThumbnails, backupFiles));
         } catch (const std::exception& e) {
             // A file that vanished between the listing and the query; the next listing shows it
             // as it is then.
@@ -233,11 +236,17 @@ std::vector<SaveSlotInfo> SlotStore::ListSlots(bool withThumbnails) {
 }
 
 SaveSlotInfo SlotStore::GetSlotInfo(const std::string& name, bool withThumbnail) {
+    if (!SaveFileNames::IsValid(name)) return DescribeSlot(name, withThumbnail, std::nullopt);
+    return DescribeSlot(name, withThumbnail, ListBackupFolder());
+}
+
+SaveSlotInfo SlotStore::DescribeSlot(const std::string& name, bool withThumbnail,
+                                     const std::optional<std::vector<std::string>>& backupFiles) {
     SaveSlotInfo info;
     info.Name = name;
     if (!SaveFileNames::IsValid(name)) return info;
     std::optional<std::string> file = SlotLoader::FirstExistingFile(name);
-    std::vector<SaveBackupInfo> backups = GetBackups(name);
+    std::vector<SaveBackupInfo> backups = BackupsAmong(name, backupFiles);
     info.TotalBytes = file ? SaveFileSystem::Length(*file) : 0;
     for (const SaveBackupInfo& backup : backups) info.TotalBytes += backup.Size;
     if (withThumbnail) {
@@ -282,12 +291,28 @@ bool SlotStore::TryReadThumbnail(const std::string& name, SharedBytes& thumbnail
 }
 
 std::vector<SaveBackupInfo> SlotStore::GetBackups(const std::string& name) {
-    std::vector<SaveBackupInfo> backups;
-    if (!SaveFileNames::IsValid(name)) return backups;
+    if (!SaveFileNames::IsValid(name)) return {};
+    return BackupsAmong(name, ListBackupFolder());
+}
+
+std::optional<std::vector<std::string>> SlotStore::ListBackupFolder() {
     std::string folder = SavePaths::BackupFolder();
-    if (!SaveFileSystem::IsFolder(folder)) return backups;
+    if (!SaveFileSystem::IsFolder(folder)) return std::vector<std::string>{};
     try {
-        for (const std::string& file : SaveFileSystem::ListFiles(folder)) {
+        return SaveFileSystem::ListFiles(folder);
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string("Save backups: cannot list the backup folder: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+std::vector<SaveBackupInfo> SlotStore::BackupsAmong(const std::string& name,
+                                                    const std::optional<std::vector<std::string>>& files) {
+    std::vector<SaveBackupInfo> backups;
+    if (!files || !SaveFileNames::IsValid(name)) return backups;
+    std::string folder = SavePaths::BackupFolder();
+    try {
+        for (const std::string& file : *files) {
             SaveTime stamp;
             bool hasStamp = false;
             if (!BackupNames::IsBackupOf(file, name, &stamp, &hasStamp)) continue;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,16 @@ public:
     static void SyncCloudSaves();
     // The sanitized form of what the user typed (may be empty).
     static std::string SanitizeName(std::string_view text);
+
+private:
+    // The backup folder's file names (none when there is no folder); nullopt, with a warning,
+    // when it cannot be listed.
+    static std::optional<std::vector<std::string>> ListBackupFolder();
+    // The slot's backups among those file names, as GetBackups orders them.
+    static std::vector<SaveBackupInfo> BackupsAmong(const std::string& name,
+                                                    const std::optional<std::vector<std::string>>& files);
+    static SaveSlotInfo DescribeSlot(const std::string& name, bool withThumbnail,
+                                     const std::optional<std::vector<std::string>>& backupFiles);
 };
 
 } // namespace mireholt

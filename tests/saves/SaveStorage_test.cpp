@@ -256,6 +256,39 @@ TEST_F(SaveStorageInfo, ListSlotsNewestFirstThenByName) {
     EXPECT_EQ(infos[2].Name, "c");
 }
 
+// The listing shares one reading of the backup folder among the slots; each slot still gets
+// exactly what describing it alone gives.
+TEST_F(SaveStorageInfo, ListSlotsDescribesEachSlotAsGetSlotInfoDoes) {
+    WriteSlot("Map", 1);
+    WriteSlot("Map_Copy", 2);
+    WriteSlot("Map 2", 3);
+    WriteSlot("Lone", 1);
+    fs::create_directories(Backups());
+    Bytes bytes = savetest::Encode(savetest::Layout(1));
+    const char* files[] = {"Map_20240102-030405.mhsave", "MAP_20240102-030406.MHSAVE", "Map_Copy.mhsave",
+                           "Map 2_20240102-030405.mhsave", "Map_garbage.mhsave"};
+    for (const char* f : files) savetest::WriteFile(Backups() + "/" + f, bytes);
+    auto infos = SaveStorage::ListSlots(false);
+    ASSERT_EQ(infos.size(), 4u);
+    for (const auto& listed : infos) {
+        SCOPED_TRACE(listed.Name);
+        auto alone = SaveStorage::GetSlotInfo(listed.Name, false);
+        EXPECT_EQ(listed.BackupCount, alone.BackupCount);
+        EXPECT_EQ(listed.TotalBytes, alone.TotalBytes);
+        EXPECT_EQ(listed.FileCount, alone.FileCount);
+        EXPECT_EQ(listed.LastWrite, alone.LastWrite);
+    }
+    auto count = [&](const std::string& name) {
+        for (const auto& i : infos)
+            if (i.Name == name) return i.BackupCount;
+        return -1;
+    };
+    EXPECT_EQ(count("Map"), 2);
+    EXPECT_EQ(count("Map_Copy"), 1);
+    EXPECT_EQ(count("Map 2"), 1);
+    EXPECT_EQ(count("Lone"), 0);
+}
+
 TEST_F(SaveStorageInfo, ThumbnailAloneTidiesTheTemporaryFile) {
     WriteSlot("Map", 1, {9, 9});
     fs::create_directories(mireholt::SavePaths::TempFolder());
