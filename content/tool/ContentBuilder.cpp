@@ -268,7 +268,7 @@ bool ContentBuilder::WriteSheet(const Sheet& sheet) {
 bool ContentBuilder::Write() {
     std::error_code ec;
     fs::remove(outDir_ + "/" + std::string(engine::ContentIndex::FileName), ec);
-    for (const char* folder : {"sprites", "text", "tables"}) {
+    for (const char* folder : {"sprites", "text", "tables", "data"}) {
         fs::remove_all(outDir_ + "/" + folder, ec);
         fs::create_directories(outDir_ + "/" + folder, ec);
         if (ec) {
@@ -336,6 +336,7 @@ bool ContentBuilder::Run() {
     ReadFileList("texts.list", "text", "text", false);
     ReadFileList("tables.list", "tables", "tables", true);
     ReadMaterialList("materials.list");
+    ReadDataList("data.list");
     AddImportReferences();
     if (!problems_.empty()) return false;
     return Write();

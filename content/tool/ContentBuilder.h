@@ -20,6 +20,7 @@ std::optional<engine::Color32> ParseColour(std::string_view text);
 //   texts.list               text assets copied from text/ as they are
 //   tables.list              text tables from tables/, sealed into tables/<name>.bytes
 //   materials.list           flat-colour materials, held in the index itself
+//   data.list                typed assets: JSON files from data/, checked and copied
 //   (drawn)                  the picture importer's reference pictures (ImportReferenceWriter)
 // and, written last, the content index (index.json) of every key. Nothing is written when a list
 // has a problem (a bad line, a missing file, a key that is not ASCII or collides with another
@@ -61,6 +62,8 @@ private:
 
     void ReadSheet(const std::string& path);
     void ReadMaterialList(const std::string& listName);
+    // After the sheets: the sprite references of the files are checked against them.
+    void ReadDataList(const std::string& listName);
     void ReadFileList(const std::string& listName, const std::string& sourceFolder, const std::string& outFolder,
                       bool seal);
     // Checks the key and claims it; false (with a problem noted) when it cannot be used.

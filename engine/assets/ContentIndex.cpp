@@ -28,18 +28,26 @@ bool ReadFloats(const nlohmann::json& value, size_t count, float* out) {
 
 } // namespace
 
+bool ContentIndex::IsTypeName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(name[0])) return false;
+    return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
 std::string_view ContentIndex::KindName(AssetKind kind) {
     switch (kind) {
         case AssetKind::Sprite: return "Sprite";
         case AssetKind::Texture2D: return "Texture2D";
         case AssetKind::TextAsset: return "TextAsset";
         case AssetKind::Material: return "Material";
+        case AssetKind::Data: return "Data";
     }
     return "";
 }
 
 bool ContentIndex::KindFromName(std::string_view name, AssetKind& kind) {
-    for (AssetKind k : {AssetKind::Sprite, AssetKind::Texture2D, AssetKind::TextAsset, AssetKind::Material}) {
+    for (AssetKind k : {AssetKind::Sprite, AssetKind::Texture2D, AssetKind::TextAsset, AssetKind::Material, AssetKind::Data}) {
         if (KindName(k) == name) {
             kind = k;
             return true;
@@ -74,6 +82,7 @@ std::string ContentIndex::ToJson() const {
             a["color"] = {e.color.r, e.color.g, e.color.b, e.color.a};
         else
             a["file"] = e.file;
+        if (e.kind == AssetKind::Data) a["assetType"] = e.assetType;
         if (e.kind == AssetKind::Sprite) {
             a["rect"] = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
             a["pivot"] = {e.pivot.x, e.pivot.y};
@@ -138,6 +147,10 @@ bool ContentIndex::FromJson(std::string_view json, ContentIndex& index, std::vec
             e.color = Color(c[0], c[1], c[2], c[3]);
         } else if (!text("file", e.file) || !IsSafeFileName(e.file)) {
             problems.push_back(where + " '" + e.key + "': bad file name");
+            continue;
+        }
+        if (e.kind == AssetKind::Data && (!text("assetType", e.assetType) || !IsTypeName(e.assetType))) {
+            problems.push_back(where + " '" + e.key + "': bad asset type");
             continue;
         }
         if (e.kind == AssetKind::Sprite) {

@@ -11,7 +11,8 @@
 namespace engine {
 
 // The kinds of asset the content folder holds.
-enum class AssetKind { Sprite, Texture2D, TextAsset, Material };
+// Data is a typed asset: a JSON file read into an object of the named asset type.
+enum class AssetKind { Sprite, Texture2D, TextAsset, Material, Data };
 
 // One asset of the content folder: the key program code loads it by and the file that holds it.
 struct ContentEntry {
@@ -29,6 +30,8 @@ struct ContentEntry {
     Vector4 border;
     // Materials only: the tint colour, each channel 0 to 1.
     Color color = Color::white();
+    // Data only: the name of the asset type its file is read as ("ItemListAsset").
+    std::string assetType = {};
 };
 
 // The list of every asset of the content folder, written by the content tool as one JSON file
@@ -49,6 +52,9 @@ public:
     // A relative file name inside the content folder: '/'-separated segments of letters, digits,
     // '_', '-' and '.', none empty, "." or "..".
     static bool IsSafeFileName(std::string_view file);
+
+    // A typed asset's type name: an ASCII letter, then letters and digits (at most 64).
+    static bool IsTypeName(std::string_view name);
 
     static std::string_view KindName(AssetKind kind);
     static bool KindFromName(std::string_view name, AssetKind& kind);

@@ -1,7 +1,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/StaticReset.h"
 
+#include <exception>
 #include <map>
+#include <set>
+#include <stdexcept>
 
 #include "engine/assets/AssetKey.h"
 #include "engine/core/Application.h"
@@ -30,8 +33,12 @@ struct Store {
     std::map<std::string, std::shared_ptr<TextAsset>> texts;
     std::map<std::string, std::shared_ptr<Material>> materials;
     std::map<std::string, Prefab> prefabs;
+    std::map<std::string, Ref<Object>> data;  // by folded key
+    std::set<std::string> brokenData;
 
     void DropLoaded() {
+        data.clear();
+        brokenData.clear();
         textures.clear();
         sprites.clear();
         texts.clear();
@@ -237,6 +244,34 @@ std::shared_ptr<Material> Resources::Load<Material>(std::string_view key) {
         cached->SetColor(entry->color);
     }
     return cached;
+}
+
+Object* Resources::LoadData(std::string_view key, std::string_view assetType, DataReader reader) {
+    const ContentEntry* entry = Lookup(key, AssetKind::Data);
+    if (!entry || entry->assetType != assetType || !reader) return nullptr;
+    Store& s = TheStore();
+    const std::string folded = AssetKey::Fold(entry->key);
+    if (s.brokenData.count(folded)) return nullptr;
+    Ref<Object>& cached = s.data[folded];
+    if (cached) return cached.get();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!AtomicFile::ReadAll(s.folder + "/" + entry->file, bytes, kMaxAssetBytes, &error)) {
+        Warn(entry->key, "its file " + entry->file + " cannot be read (" + error + ")");
+        s.brokenData.insert(folded);
+        return nullptr;
+    }
+    try {
+        Object* made = reader(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (!made) throw std::runtime_error("the reader made nothing");
+        made->SetName(LastSegment(entry->key));
+        cached = made;
+        return made;
+    } catch (const std::exception& e) {
+        Warn(entry->key, "its file " + entry->file + " does not read as " + std::string(assetType) + " (" + e.what() + ")");
+        s.brokenData.insert(folded);
+        return nullptr;
+    }
 }
 
 template <>

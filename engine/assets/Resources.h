@@ -30,6 +30,20 @@ public:
     // not there or holds another kind of asset. A material is shared by every load of its key.
     template <class T>
     static AssetHandle<T> Load(std::string_view key);
+    // A typed asset: the object that a data entry's file reads into. T names its type in
+    // T::AssetTypeName and reads a file with `static T* T::ReadAsset(std::string_view text)`,
+    // which makes the object with ScriptableObject::CreateInstance and throws on bad data. None for
+    // a key that is not there or holds another kind or type, and for a file that cannot be read or
+    // read as T (one warning, then none for the run). Every load shares one object until it is
+    // destroyed; the next load then reads the file again.
+    template <class T>
+    static T* LoadAsset(std::string_view key) {
+        return static_cast<T*>(
+            LoadData(key, T::AssetTypeName, [](std::string_view text) -> Object* { return T::ReadAsset(text); }));
+    }
+    using DataReader = Object* (*)(std::string_view text);
+    static Object* LoadData(std::string_view key, std::string_view assetType, DataReader reader);
+
     // Every asset of type T whose key lies below the folder key ("Sprites/Items" finds
     // "Sprites/Items/Front_Stone"; "" finds all), ordered by key ignoring case.
     template <class T>

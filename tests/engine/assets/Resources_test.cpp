@@ -11,6 +11,8 @@
 #include "AssetsFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/core/ScriptableObject.h"
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -271,6 +273,63 @@ TEST_F(HandMadeContentTest, AnIndexThatIsNotOfThisFormatLoadsNothing) {
         EXPECT_EQ(capture.Count(LogType::Warning), 1) << text;
         EXPECT_TRUE(Resources::Keys("").empty());
     }
+}
+
+
+// A typed asset of this test: the text's length, read from a JSON object.
+class LengthAsset : public ScriptableObject {
+public:
+    static constexpr std::string_view AssetTypeName = "LengthAsset";
+    size_t length = 0;
+    static LengthAsset* ReadAsset(std::string_view text) {
+        if (text.empty() || text.front() != '{') throw std::runtime_error("no object");
+        auto* a = ScriptableObject::CreateInstance<LengthAsset>();
+        a->length = text.size();
+        return a;
+    }
+};
+
+TEST_F(HandMadeContentTest, TypedAssetsReadAsTheirTypeOnceAndBrokenOnesWarnOnce) {
+    WriteFile("c/data/ok.json", "{\"n\": 1}");
+    WriteFile("c/data/bad.json", "[1]");
+    WriteFile("c/index.json", R"({"format":1,"assets":[
+        {"key":"Data/Ok","type":"Data","file":"data/ok.json","assetType":"LengthAsset"},
+        {"key":"Data/Bad","type":"Data","file":"data/bad.json","assetType":"LengthAsset"},
+        {"key":"Data/Other","type":"Data","file":"data/ok.json","assetType":"OtherAsset"},
+        {"key":"Data/Gone","type":"Data","file":"data/gone.json","assetType":"LengthAsset"},
+        {"key":"Data/NoType","type":"Data","file":"data/ok.json"},
+        {"key":"Data/BadType","type":"Data","file":"data/ok.json","assetType":"9 lives"}
+    ]})");
+    LogCapture capture;
+    ASSERT_TRUE(Resources::LoadIndex(dataDir() + "/c"));
+    EXPECT_EQ(capture.Count(LogType::Warning), 1) << "the two entries without a usable type";
+    LengthAsset* ok = Resources::LoadAsset<LengthAsset>("data/OK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->length, 8u);
+    EXPECT_EQ(ok->name(), "Ok");
+    EXPECT_EQ(Resources::LoadAsset<LengthAsset>("Data/Ok"), ok);
+    EXPECT_EQ(Resources::LoadAsset<LengthAsset>("Data/Other"), nullptr);
+    EXPECT_FALSE(Resources::Load<TextAsset>("Data/Ok"));
+    LogCapture broken;
+    EXPECT_EQ(Resources::LoadAsset<LengthAsset>("Data/Bad"), nullptr);
+    EXPECT_EQ(Resources::LoadAsset<LengthAsset>("Data/Bad"), nullptr);
+    EXPECT_EQ(Resources::LoadAsset<LengthAsset>("Data/Gone"), nullptr);
+    EXPECT_EQ(Resources::LoadAsset<LengthAsset>("Data/Gone"), nullptr);
+    EXPECT_EQ(broken.Count(LogType::Warning), 2);
+    // Destroyed, it is read again.
+    Object::DestroyImmediate(ok);
+    LengthAsset* again = Resources::LoadAsset<LengthAsset>("Data/Ok");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->length, 8u);
+    // The index writes the type and reads it back.
+    ContentIndex index;
+    index.entries.push_back({"Data/X", AssetKind::Data, "data/x.json", {}, {0.5f, 0.5f}, 32, {}, Color::white(), "LengthAsset"});
+    ContentIndex back;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(ContentIndex::FromJson(index.ToJson(), back, problems));
+    ASSERT_EQ(back.entries.size(), 1u);
+    EXPECT_EQ(back.entries[0].kind, AssetKind::Data);
+    EXPECT_EQ(back.entries[0].assetType, "LengthAsset");
 }
 
 } // namespace
