@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "editor/ItemDefinition.h"
@@ -16,7 +17,15 @@ public:
     // A line for a present definition, under its name; a missing one is a caller error (throws).
     void Add(ItemDefinition* definition);
     void Add(const ItemListEntry& entry) { Entries.emplace_back(entry); }
-    void Clear() { Entries.clear(); }
+    void Clear() {
+        Entries.clear();
+        ++generation_;
+    }
+    // Moves on with every Clear, so that a position taken before a refill is known to be stale.
+    uint64_t Generation() const { return generation_; }
+
+private:
+    uint64_t generation_ = 0;
 };
 
 } // namespace mireholt

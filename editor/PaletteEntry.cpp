@@ -9,6 +9,7 @@ PaletteEntry::PaletteEntry(std::string displayName, ItemDefinition* definition) 
     definition_ = definition;
     ResolveTried = definition != nullptr;
     if (definition) {
+        baseSprite_ = definition->sprite();
         DisplayName = definition->name();
         Category = definition->category();
         SortingOrder = definition->sortingOrder();
@@ -23,6 +24,7 @@ void PaletteEntry::SetDefinition(ItemDefinition* definition) {
     definition_ = definition;
     ResolveTried = definition != nullptr;
     if (definition) {
+        baseSprite_ = definition->sprite();
         DisplayName = definition->name();
         Category = definition->category();
         SortingOrder = definition->sortingOrder();
@@ -33,6 +35,7 @@ ItemDefinition* PaletteEntry::MakeDefinition(const ItemDefinition::SpritePtr& sp
     auto* d = engine::ScriptableObject::CreateInstance<ItemDefinition>();
     d->SetName(DisplayName.empty() ? sprite->name() : DisplayName);
     d->SetSprite(sprite);
+    baseSprite_ = sprite;
     d->SetCategory(Category);
     d->SetSortingOrder(SortingOrder);
     definition_ = d;

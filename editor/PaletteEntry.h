@@ -46,11 +46,15 @@ public:
 
     // The definition as held, without resolving.
     ItemDefinition* definition() const { return definition_.get(); }
+    // The sprite the definition was made or set with. A variant chosen later changes the
+    // definition's sprite in place, never this.
+    const ItemDefinition::SpritePtr& BaseSprite() const { return baseSprite_; }
 
 private:
     ItemDefinition* MakeDefinition(const ItemDefinition::SpritePtr& sprite);
 
     engine::Ref<ItemDefinition> definition_;
+    ItemDefinition::SpritePtr baseSprite_;
 };
 
 } // namespace mireholt

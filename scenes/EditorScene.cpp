@@ -42,6 +42,7 @@
 #include "scenes/HotbarUi.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/PopupListUi.h"
+#include "scenes/EditorPaletteUi.h"
 #include "scenes/EditorSceneLayout.h"
 #include "scenes/EditorSceneParts.h"
 #include "scenes/EditorToolsUi.h"
@@ -432,6 +433,10 @@ void BuildEditorSaves(const EditorSceneRefs& scene, GameObject* scrollHint) {
     saves->Exporter = exporter;
 }
 
+void BuildEditorPalette(const EditorSceneRefs& scene) {
+    EditorPaletteUi::Build({scene.ui.safeArea, scene.placement, scene.tools.saves, scene.tools.hud});
+}
+
 void BuildEditorToolControls(const EditorSceneRefs& scene) {
     const EditorToolRefs& t = scene.tools;
     EditorToolsUi::Build({scene.ui.canvas, scene.ui.safeArea, scene.ui.bar, t.hud, t.undo, scene.placement, t.clipboard,
@@ -466,6 +471,7 @@ EditorSceneRefs BuildEditorSceneAreas() {
     refs.view = BuildEditorCamera(refs.world, refs.tools, refs.ui);
     GameObject* scrollHint = BuildEditorScrollHint(refs.world, refs.view);
     refs.placement = BuildEditorPlaceTool(refs.tools, refs.ui, refs.view.controller);
+    BuildEditorPalette(refs);
     BuildEditorSaves(refs, scrollHint);
     BuildEditorToolControls(refs);
     BuildEditorItemPanels(refs);

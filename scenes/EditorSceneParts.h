@@ -95,6 +95,9 @@ PlacementController* BuildEditorPlaceTool(const EditorToolRefs& tools, const Edi
 // The saves' parts: the autosave's status line, the load's progress overlay, the map image
 // exporter with its capture camera and notice.
 void BuildEditorSaves(const EditorSceneRefs& scene, engine::GameObject* scrollHint);
+// The catalogue lists and the side drawer with the item palette (EditorPaletteUi), wired to the
+// place tool and the world load.
+void BuildEditorPalette(const EditorSceneRefs& scene);
 // The board tools' buttons and panels (EditorToolsUi), wired to the tools and the place tool.
 void BuildEditorToolControls(const EditorSceneRefs& scene);
 // The hotbar (HotbarUi), the custom images' panel with its bottom-bar button (CustomImageUi) and
