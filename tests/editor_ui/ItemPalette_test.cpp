@@ -249,5 +249,64 @@ TEST_F(ItemPaletteTest, EveryCatalogueItemHasAButtonThatMakesItCurrent) {
     }
 }
 
+TEST_F(ItemPaletteTest, ATabSwitchScrollsTheNewListToItsTopAFrameLater) {
+    // Taller than the view.
+    CategoryItemList* detail = palette_.lists[3];
+    for (int i = 0; i < 40; ++i) detail->Add(ItemListEntry{"Extra " + std::to_string(i), detail->Entries[0].AssetKey, "", ItemCategory::Detail, 6});
+    Frame(1);
+    Drawer()->TogglePanel(3);
+    Frame(45);
+    engine::ScrollRect* scroll = Palette()->Scroll.get();
+    ASSERT_EQ(scroll->content(), dynamic_cast<engine::RectTransform*>(Container(3)->transform()));
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    Drawer()->TogglePanel(0);
+    Drawer()->TogglePanel(3);
+    EXPECT_EQ(scroll->content(), dynamic_cast<engine::RectTransform*>(Container(3)->transform()));
+    Frame(2);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+}
+
+TEST_F(ItemPaletteTest, ContainersThatComeWithTheSceneAreBoundInPlaceOfNewButtons) {
+    // A second palette over the same lists whose five containers hold one indexed button a line,
+    // the last tab `missing` short.
+    auto prebuiltPalette = [&](const std::string& name, size_t missing) {
+        auto* root = engine::GameObject::NewWith<engine::RectTransform>(name);
+        root->transform()->SetParent(Find("DrawerPanel")->transform(), false);
+        root->SetActive(false);
+        for (int t = 0; t < 5; ++t) {
+            auto* container =
+                engine::GameObject::NewWith<engine::RectTransform>(std::string(ItemPalettePanel::TabContainerNames[t]));
+            container->transform()->SetParent(root->transform(), false);
+            for (size_t i = 0; i + (t == 4 ? missing : 0) < ListSize(t); ++i) {
+                auto* b = engine::GameObject::NewWith<engine::RectTransform>("Prebuilt");
+                b->transform()->SetParent(container->transform(), false);
+                b->AddComponent<engine::Button>();
+                b->AddComponent<ItemPaletteButton>()->SetIndices(t, static_cast<int>(i));
+            }
+        }
+        auto* p = root->AddComponent<ItemPalettePanel>();
+        for (int t = 0; t < 5; ++t) p->TabLists[static_cast<size_t>(t)] = palette_.lists[static_cast<size_t>(t)];
+        p->ContainerPrefab = Palette()->ContainerPrefab;
+        p->ButtonPrefab = Palette()->ButtonPrefab;
+        root->SetActive(true);
+        return p;
+    };
+    ItemPalettePanel* prebuilt = prebuiltPalette("PrebuiltPalette", 0);
+    ItemPalettePanel* shortOne = prebuiltPalette("ShortPalette", 1);
+    Frame(3);
+    ASSERT_TRUE(prebuilt->ContainersFromScene);
+    // Waiting buttons are bound in list order; none is added.
+    auto buttons = prebuilt->TabContainers[0]->GetComponentsInChildren<ItemPaletteButton>(true);
+    ASSERT_EQ(buttons.size(), ListSize(0));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        ASSERT_TRUE(buttons[i]->Definition) << i;
+        EXPECT_EQ(buttons[i]->Definition->name(), palette_.lists[0]->Entries[i].DisplayName);
+    }
+    // One container short of buttons: fresh containers for every tab, the scene's stay hidden.
+    EXPECT_FALSE(shortOne->ContainersFromScene);
+    EXPECT_EQ(Names(Buttons(shortOne->TabContainers[0].get())).size(), ListSize(0));
+    EXPECT_NE(shortOne->TabContainers[0]->transform()->GetChild(0)->gameObject()->name(), "Prebuilt");
+}
+
 } // namespace
 } // namespace mireholt
