@@ -48,7 +48,8 @@ const Color kDrawerColour(0.06f, 0.07f, 0.09f, 0.94f);
 const Color kButtonFace(0.118f, 0.145f, 0.192f, 1);
 // Drawer and palette texts: the five tabs' short names on the strip.
 constexpr const char* kTabCaptions[7] = {"Front", "Middle", "Back", "Detail", "Overlay", "Own", "More"};
-constexpr float kTopInset = 8.0f;
+// Below the hotbar's row of slots at the top left.
+constexpr float kTopInset = 56.0f;
 constexpr float kBottomInset = EditorSceneLayout::InfoBarHeight + 8.0f;
 // Below the drawer's title, the palette's header and the tag bar.
 constexpr float kListTop = 88.0f;
@@ -280,9 +281,11 @@ EditorPaletteUi::Refs EditorPaletteUi::Build(const Context& context) {
         if (p >= 5) rt->gameObject()->SetActive(false);
     }
 
-    // The search box at the top right, its rows dropping below it; typing there is the head-up
-    // display's typing, which keeps the shortcuts still.
-    RectTransform* searchRoot = W::Rect("SearchPanel", context.safeArea, {1, 1}, {1, 1}, {1, 1}, {-8, -8}, {SearchWidth, 30});
+    // The search box at the top right, under the display's buttons and the tool hints, its rows
+    // dropping below it; typing there is the head-up display's typing, which keeps the shortcuts
+    // still.
+    RectTransform* searchRoot = W::Rect("SearchPanel", context.safeArea, {1, 1}, {1, 1}, {1, 1}, {-8, -SearchTop},
+                                        {SearchWidth, 30});
     RectTransform* fieldRect = W::Rect("QueryField", searchRoot, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     W::Paint(fieldRect, Color(0.09f, 0.11f, 0.15f, 0.95f), true);
     RectTransform* textArea = W::Fill("QueryTextArea", fieldRect, {10, 2}, {-10, -2});

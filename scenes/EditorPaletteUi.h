@@ -48,6 +48,8 @@ struct EditorPaletteUi {
     static constexpr float ButtonWidth = 90.0f;
     static constexpr float ButtonHeight = 62.0f;
     static constexpr float SearchWidth = 260.0f;
+    // The search box's top below the safe area's top.
+    static constexpr float SearchTop = 92.0f;
 
     static Refs Build(const Context& context);
 };

@@ -8,6 +8,7 @@
 
 #include "PaletteFixture.h"
 #include "editor_ui/EditorHud.h"
+#include "editor_ui/SearchPanel.h"
 #include "shell/KeyBindings.h"
 
 namespace mireholt {
@@ -92,13 +93,16 @@ TEST_F(VariantPickerTest, ABindingChoosesAndAChoiceWhileErasingEndsErasing) {
 TEST_F(VariantPickerTest, KeysAreIdleWhileTheDisplayBlocksButTheOptionsFollowTheItem) {
     Frame();
     Choose("Stone");
-    tools_.hud->AwaitingKey = true;
+    // Typing in the search box blocks.
+    Click(palette_.search->QueryField->gameObject());
+    Frame();
+    ASSERT_TRUE(tools_.hud->IsUiBlocking());
     Press(engine::KeyCode::E);
     Press(engine::KeyCode::Alpha2);
     EXPECT_EQ(Look(), "Stone");
     Choose("Brick");
     EXPECT_EQ(Options().size(), 3u);
-    tools_.hud->AwaitingKey = false;
+    palette_.search->QueryField->DeactivateInputField();
     // One look only: nothing to step through, and nothing shown.
     Choose("Sand");
     ASSERT_EQ(Options(), std::vector<std::string>{"Sand"});
