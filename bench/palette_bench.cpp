@@ -9,6 +9,7 @@
 #include "editor/CategoryItemList.h"
 #include "editor_ui/ItemPalettePanel.h"
 #include "editor_ui/SearchPanel.h"
+#include "editor_ui/SideDrawer.h"
 #include "engine/backend/Player.h"
 #include "engine/ui/UIRuntime.h"
 #include "saves/SaveData.h"
@@ -27,7 +28,8 @@ struct PaletteScene {
     std::unique_ptr<engine::Player> player;
     EditorPaletteUi::Refs refs;
 
-    PaletteScene() {
+    // With oneTab, all 500 lines are Front's (the others empty).
+    explicit PaletteScene(bool oneTab = false) {
         bench::Prepare();
         engine::PlayerOptions o;
         o.headless = true;
@@ -48,7 +50,8 @@ struct PaletteScene {
         for (size_t t = 0; t < refs.lists.size(); ++t) {
             CategoryItemList* list = refs.lists[t];
             list->Clear();
-            for (int i = 0; i < kItems / 5; ++i) {
+            const int count = oneTab ? (t == 0 ? kItems : 0) : kItems / 5;
+            for (int i = 0; i < count; ++i) {
                 const PaletteEntry& from = all[(t * 37 + static_cast<size_t>(i)) % all.size()];
                 ItemListEntry row{from.DisplayName + " " + std::to_string(i), from.AssetKey, "", from.Category, from.SortingOrder};
                 list->Add(row);
@@ -85,6 +88,27 @@ void BM_FrameWhileBuilding500Buttons(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_FrameWhileBuilding500Buttons)->Unit(benchmark::kMillisecond);
+
+// The drawer opened on a tab of 500 items for the first time: its buttons are made 16 a frame in
+// view, laid out and drawn as they come.
+void BM_FrameWhileShowingATabOf500(benchmark::State& state) {
+    auto scene = std::make_unique<PaletteScene>(true);
+    scene->refs.drawer->TogglePanel(0);
+    int frames = 0;
+    for (auto _ : state) {
+        scene->player->Step();
+        ++frames;
+        if (!scene->refs.palette->IsBuilding()) {
+            state.PauseTiming();
+            scene.reset();
+            scene = std::make_unique<PaletteScene>(true);
+            scene->refs.drawer->TogglePanel(0);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_FrameWhileShowingATabOf500)->Unit(benchmark::kMillisecond);
 
 // The same scene with nothing to build: what a frame costs anyway.
 void BM_FrameIdle(benchmark::State& state) {
