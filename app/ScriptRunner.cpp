@@ -262,7 +262,12 @@ public:
         for (int i = 0; i < kOpenSlotFrames && !finished(); ++i) {
             Step();
             const WorldSaveController* c = WorldSaveController::Instance();
-            if (c && c->isReady()) return;
+            // One frame more: what waits for the open layout (the hotbar's entries) takes it in
+            // its next step, and that may come after the load's own step in the frame it ends.
+            if (c && c->isReady()) {
+                Step();
+                return;
+            }
             if (!SceneHandoff::HasPendingSave()) {
                 Step(2);
                 return;
