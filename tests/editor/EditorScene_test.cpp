@@ -39,7 +39,11 @@ protected:
         RegisterScenes();
         SceneHandoff::SetPendingSave("editor test");
         engine::SceneManager::LoadScene(1);
+        // Until the layout is open (its load completes the palette a few frames on), and one more.
         Frame(3);
+        for (int i = 0; i < 300 && !(WorldSaveController::Instance() && WorldSaveController::Instance()->isReady()); ++i)
+            Frame();
+        Frame();
         tool_ = engine::GameObject::Find(EditorNames::PlacementControllerObjectName)->GetComponent<PlacementController>();
         camera_ = engine::Camera::main()->GetComponent<CameraController>();
     }
