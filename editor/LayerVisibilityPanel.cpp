@@ -60,7 +60,7 @@ void LayerVisibilityPanel::TogglePanel() {
     if (Panel) Panel->SetActive(!Panel->activeSelf());
 }
 
-void LayerVisibilityPanel::OnToggleChanged(bool) { RefreshAll(); }
+void LayerVisibilityPanel::OnToggleChanged(bool) { RefreshChanged(); }
 
 bool LayerVisibilityPanel::IsToggleOn(const engine::Toggle* toggle) { return !toggle || toggle->isOn(); }
 
@@ -91,7 +91,46 @@ void LayerVisibilityPanel::ApplyTo(GridPiece* piece) {
 
 // The placed pieces are those of the board index; a paste preview's pieces never register and
 // keep their own looks.
+namespace {
+
+// A bit a category whose pieces a toggle hides; 0 for those always shown.
+uint8_t CategoryBit(ItemCategory c) {
+    switch (c) {
+        case ItemCategory::Front: return 1;
+        case ItemCategory::Back: return 2;
+        case ItemCategory::Middle: return 4;
+        case ItemCategory::Detail: return 8;
+        default: return 0;
+    }
+}
+
+} // namespace
+
+uint8_t LayerVisibilityPanel::VisibleMask() const {
+    if (ShowAllDepth > 0) return 15;
+    return static_cast<uint8_t>((IsToggleOn(FrontToggle.get()) ? 1 : 0) | (IsToggleOn(BackToggle.get()) ? 2 : 0) |
+                                (IsToggleOn(MiddleToggle.get()) ? 4 : 0) | (IsToggleOn(DetailToggle.get()) ? 8 : 0));
+}
+
+void LayerVisibilityPanel::RefreshChanged() {
+    if (!AppliedKnown) {
+        RefreshAll();
+        return;
+    }
+    const uint8_t now = VisibleMask();
+    const uint8_t changed = static_cast<uint8_t>(now ^ AppliedVisible);
+    if (!changed) return;
+    GridPiece::Board().ForEachCell([&](engine::Vector2Int, BoardIndex::CellView list) {
+        for (GridPiece* p : list)
+            if (GridPiece::IsLivePiece(p) && p->definition() && (CategoryBit(p->definition()->category()) & changed))
+                ApplyTo(p);
+    });
+    AppliedVisible = now;
+}
+
 int LayerVisibilityPanel::RefreshAll() {
+    AppliedVisible = VisibleMask();
+    AppliedKnown = true;
     int count = 0;
     GridPiece::Board().ForEachCell([&](engine::Vector2Int, BoardIndex::CellView list) {
         for (GridPiece* p : list)

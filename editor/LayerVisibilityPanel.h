@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,9 @@ public:
 
     // Applies the visibility to every placed piece; their number.
     int RefreshAll();
+    // Applies it only to the pieces of categories whose visibility changed since the last
+    // refresh (a toggle flips one category; the other pieces are not visited past their item).
+    void RefreshChanged();
     void ApplyTo(GridPiece* piece);
     // By category: Front, Back, Middle and Detail follow their toggle (missing: shown); every
     // other value is shown.
@@ -67,6 +71,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "LayerVisibilityPanel"; }
+
+private:
+    // The visibility of Front, Back, Middle and Detail last applied to every piece.
+    uint8_t AppliedVisible = 0;
+    bool AppliedKnown = false;
+    uint8_t VisibleMask() const;
 };
 
 } // namespace mireholt
