@@ -32,7 +32,7 @@ FileWriterThreads& FileWriterThreads::Shared() {
 void FileWriterThreads::Write(std::string path, std::vector<uint8_t> bytes, std::vector<uint8_t> header) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({std::move(path), std::move(header), std::move(bytes), {}});
+        queue_.push_back({std::move(path), std::move(header), std::move(bytes), {}, {}});
     }
     workAvailable_.notify_one();
 }
@@ -41,7 +41,15 @@ void FileWriterThreads::Write(std::string path, std::vector<uint8_t> bytes, std:
                               Completion done) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({std::move(path), std::move(header), std::move(bytes), std::move(done)});
+        queue_.push_back({std::move(path), std::move(header), std::move(bytes), std::move(done), {}});
+    }
+    workAvailable_.notify_one();
+}
+
+void FileWriterThreads::Submit(std::string path, std::function<void()> work, Completion done) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({std::move(path), {}, {}, std::move(done), std::move(work)});
     }
     workAvailable_.notify_one();
 }
@@ -88,10 +96,18 @@ void FileWriterThreads::Run() {
         std::string_view header(reinterpret_cast<const char*>(job.header.data()), job.header.size());
         bool ok = false;
         try {
-            ok = AtomicFile::WriteWithHeader(job.path, header, job.bytes.data(), job.bytes.size(), &error);
+            if (job.work) {
+                job.work();
+                ok = true;
+            } else {
+                ok = AtomicFile::WriteWithHeader(job.path, header, job.bytes.data(), job.bytes.size(), &error);
+            }
         } catch (const std::exception& e) {
-            error = job.path + ": " + e.what();
+            error = job.work ? std::string(e.what()) : job.path + ": " + e.what();
+        } catch (...) {
+            error = job.path + ": unknown error";
         }
+        job.work = nullptr;
         job.bytes = {};
         const bool reported = static_cast<bool>(job.done);
         if (reported) MainThread::Post([done = std::move(job.done), ok, error] { done(ok, error); });

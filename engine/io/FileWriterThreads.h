@@ -35,6 +35,10 @@ public:
     void Write(std::string path, std::vector<uint8_t> bytes, std::vector<uint8_t> header = {});
     // The same, with the outcome reported to `done` (which must not be empty).
     void Write(std::string path, std::vector<uint8_t> bytes, std::vector<uint8_t> header, Completion done);
+    // Runs `work` on a writer thread, in queue order with the writes and tasks for the same path
+    // (a file `work` writes itself, with its own safety); what it throws is the error given to
+    // `done`, on the main thread like a write's.
+    void Submit(std::string path, std::function<void()> work, Completion done);
     // Main thread: logs each error reported since the last call as a warning, and returns them.
     std::vector<std::string> PollErrors();
     // Blocks until every write queued before the call has finished (at quit, so that no file
@@ -49,6 +53,7 @@ private:
         std::vector<uint8_t> header;
         std::vector<uint8_t> bytes;
         Completion done;
+        std::function<void()> work;
     };
 
     void Run();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
@@ -86,6 +87,31 @@ TEST(FileWriterThreads, CompletionsRunOnTheMainThreadWithTheOutcome) {
     EXPECT_NE(outcomes[1].second.find("bad.png"), std::string::npos) << outcomes[1].second;
     EXPECT_TRUE(writer.PollErrors().empty());
     EXPECT_EQ(Slurp(dir.File("good.png")), Image(3, 10));
+}
+
+// A task runs after the writes queued before it for its path (it sees the file they left) and
+// reports what it throws to its completion, on the main thread.
+TEST(FileWriterThreads, TasksRunInOrderWithTheirPathsWritesAndReportWhatTheyThrow) {
+    TempDir dir;
+    engine::MainThread::Clear();
+    FileWriterThreads writer(4);
+    const std::string path = dir.File("slot");
+    std::vector<uint8_t> seen;
+    std::vector<std::pair<bool, std::string>> outcomes;
+    writer.Write(path, Image(5, 400000));
+    writer.Submit(path, [&] { seen = Slurp(path); }, [&](bool ok, const std::string& e) { outcomes.emplace_back(ok, e); });
+    writer.Submit(path, [] { throw std::runtime_error("the disk is full"); },
+                  [&](bool ok, const std::string& e) { outcomes.emplace_back(ok, e); });
+    writer.WaitAll();
+    EXPECT_EQ(seen, Image(5, 400000));
+    EXPECT_TRUE(outcomes.empty()) << "not on the writer's thread";
+    engine::MainThread::BeginFrame();
+    engine::MainThread::RunReady();
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(outcomes[0].first);
+    EXPECT_FALSE(outcomes[1].first);
+    EXPECT_EQ(outcomes[1].second, "the disk is full");
+    EXPECT_TRUE(writer.PollErrors().empty());
 }
 
 TEST(FileWriterThreads, DestructionFinishesQueuedWritesAndLogsUnpolledErrors) {
