@@ -1,6 +1,6 @@
 // The save browser over 200 slots, each with a 1440 × 1080 thumbnail. Goals: every frame of the
 // list fill within its row budget (6 ms with the tab in view; the max_batch_ms counter, with the
-// frame count), and, coming back from the editor, re-reading the one stale slot and rebinding its
+// frame count; max_frame_ms is the main thread's whole longest frame, listing included), and, coming back from the editor, re-reading the one stale slot and rebinding its
 // row at most 10 ms.
 #include <benchmark/benchmark.h>
 
@@ -70,18 +70,24 @@ struct Menu {
         engine::GameObject* go = engine::GameObject::Find(SaveBrowserMenu::MenuObjectName);
         return go ? go->GetComponent<SaveBrowserMenu>() : nullptr;
     }
-    // The saves tab shown, as the tab bar shows it, and the list built.
+    // The saves tab shown, as the tab bar shows it, and the list built; longestFrame is the
+    // main thread's longest frame on the way (seconds).
+    double longestFrame = 0;
     bool FillList() {
         SaveBrowserMenu* menu = browser();
         if (!menu) return false;
         menu->OnSavesTabShown();
-        for (int i = 0; i < 2000 && !menu->listBuilt(); ++i) player->Step();
+        for (int i = 0; i < 2000 && !menu->listBuilt(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            player->Step();
+            longestFrame = std::max(longestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
         return menu->listBuilt();
     }
 };
 
 void BM_SaveBrowserFill200Slots(benchmark::State& state) {
-    double worst = 0;
+    double worst = 0, longestFrame = 0;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -93,6 +99,7 @@ void BM_SaveBrowserFill200Slots(benchmark::State& state) {
             break;
         }
         worst = std::max(worst, menu.browser()->longestRowBatch());
+        longestFrame = std::max(longestFrame, menu.longestFrame);
         frames = menu.browser()->rowFillFrames();
         state.PauseTiming();
         menu.player.reset();
@@ -100,6 +107,7 @@ void BM_SaveBrowserFill200Slots(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["max_batch_ms"] = worst * 1000;
+    state.counters["max_frame_ms"] = longestFrame * 1000;
     state.counters["fill_frames"] = frames;
 }
 BENCHMARK(BM_SaveBrowserFill200Slots)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <exception>
 #include <set>
+#include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/MainThread.h"
 #include "engine/text/UnicodeText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TMP_Text.h"
@@ -33,6 +35,40 @@ CacheState& C() {
 }
 
 [[maybe_unused]] const bool kStaticResetRegistered = engine::StaticReset::Register(&SaveBrowserMenu::ClearCache);
+
+// Listing the store probes every slot's files, longer than a frame for a few hundred slots: it
+// runs on a thread of its own and the list comes back on the main thread, in a later frame. The
+// worker holds only this state, so a menu gone meanwhile is never touched.
+struct Listing {
+    std::vector<SaveSlotInfo> slots;
+    std::exception_ptr failure;
+    bool done = false;  // main thread only
+};
+
+std::shared_ptr<Listing> ListSlotsOffFrame() {
+    auto listing = std::make_shared<Listing>();
+    std::thread([listing] {
+        std::vector<SaveSlotInfo> slots;
+        std::exception_ptr failure;
+        try {
+            slots = SaveStorage::ListSlots(false);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        engine::MainThread::Post([listing, slots = std::move(slots), failure]() mutable {
+            listing->slots = std::move(slots);
+            listing->failure = failure;
+            listing->done = true;
+        });
+    }).detach();
+    return listing;
+}
+
+// The list once it came back; a failure passes on as the listing's own would have.
+std::vector<SaveSlotInfo> TakeListing(Listing& listing) {
+    if (listing.failure) std::rethrow_exception(listing.failure);
+    return std::move(listing.slots);
+}
 
 auto FindPending(const std::string& name) {
     const std::string folded = engine::UnicodeText::Fold(name);
@@ -236,7 +272,8 @@ void SaveBrowserMenu::ShowListHint() {
 }
 
 // In order: a frame's wait; no container or prefab ends it; the old rows go; the list comes
-// from the cache or, the first time, from the store without thumbnails (and fills the cache);
+// from the cache or, the first time, from the store without thumbnails, listed off the frame
+// (and fills the cache);
 // then rows are made within the frame budget, at least one a frame; once all are made the
 // thumbnails follow, and a list from the cache that has pending names is refreshed.
 engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
@@ -252,7 +289,9 @@ engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
         list = std::move(*cached);
         fromCache = true;
     } else {
-        list = SaveStorage::ListSlots(false);
+        const std::shared_ptr<Listing> listing = ListSlotsOffFrame();
+        while (!listing->done) co_yield nullptr;
+        list = TakeListing(*listing);
         SetCache(list);
     }
     infoByName_.clear();
@@ -304,12 +343,14 @@ engine::IEnumerator SaveBrowserMenu::ThumbnailRoutine() {
     thumbnailRoutine_ = engine::Coroutine();
 }
 
-// The store is listed again; pending slots are re-read with their thumbnails, one a frame. When
+// The store is listed again, off the frame; pending slots are re-read with their thumbnails, one a frame. When
 // the set of slots differs from the rows (one was added or removed elsewhere), the rows are
 // made again from the new list; otherwise they are rebound in place.
 engine::IEnumerator SaveBrowserMenu::CacheRefreshRoutine() {
     co_yield nullptr;
-    std::vector<SaveSlotInfo> list = SaveStorage::ListSlots(false);
+    const std::shared_ptr<Listing> listing = ListSlotsOffFrame();
+    while (!listing->done) co_yield nullptr;
+    std::vector<SaveSlotInfo> list = TakeListing(*listing);
     for (SaveSlotInfo& record : list) {
         if (IsPending(record.Name)) {
             record = SaveStorage::GetSlotInfo(record.Name, true);

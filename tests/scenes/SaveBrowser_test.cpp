@@ -296,6 +296,25 @@ TEST_F(SaveBrowserTest, ReturningFromTheEditorUpdatesTheOneStaleRow) {
     }
 }
 
+// The store is listed off the frame; a menu left while that runs is never reached by the
+// list coming back, and the next menu lists the store again, newest first.
+TEST_F(SaveBrowserTest, LeavingTheMenuWhileTheListIsReadTouchesNothing) {
+    for (int i = 0; i < 50; ++i) WriteSlot("SLOT " + std::to_string(i), 1);
+    Open(1280, 720);
+    Menu()->OnSavesTabShown();
+    // The fill's first frame waits; the second starts the listing, whose list comes back later.
+    Frame(2);
+    ASSERT_TRUE(Menu()->listFilling());
+    EXPECT_TRUE(Menu()->rows().empty());
+
+    OpenSaves();
+    Frame(3);
+    ASSERT_EQ(Menu()->rows().size(), 50u);
+    std::vector<std::string> expected;
+    for (const SaveSlotInfo& info : SaveStorage::ListSlots(false)) expected.push_back(info.Name);
+    EXPECT_EQ(RowNames(), expected);
+}
+
 TEST_F(SaveBrowserTest, AnUnreadableSlotShowsWhyAndOpensNothing) {
     WriteSlot("GOOD", 1);
     savetest::WriteFile(SavePaths::SlotsFolder() + "/BROKEN" + std::string(AppSettings::SaveFileExtension),
