@@ -6,12 +6,11 @@
 #include <chrono>
 #include <exception>
 #include <set>
-#include <thread>
 
+#include "engine/io/FileWriterThreads.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/MainThread.h"
 #include "engine/text/UnicodeText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TMP_Text.h"
@@ -37,30 +36,30 @@ CacheState& C() {
 [[maybe_unused]] const bool kStaticResetRegistered = engine::StaticReset::Register(&SaveBrowserMenu::ClearCache);
 
 // Listing the store probes every slot's files, longer than a frame for a few hundred slots: it
-// runs on a thread of its own and the list comes back on the main thread, in a later frame. The
-// worker holds only this state, so a menu gone meanwhile is never touched.
+// runs on a writer thread (which the program waits for before it ends, so no listing outlives
+// it) and the list comes back on the main thread, in a later frame. The task holds only this
+// state, so a menu gone meanwhile is never touched.
 struct Listing {
-    std::vector<SaveSlotInfo> slots;
+    std::vector<SaveSlotInfo> slots;  // written by the task, read once it reported
     std::exception_ptr failure;
     bool done = false;  // main thread only
 };
 
+// Orders the listings among themselves; no file has this name.
+constexpr const char* kListingQueueKey = "<slot listing>";
+
 std::shared_ptr<Listing> ListSlotsOffFrame() {
     auto listing = std::make_shared<Listing>();
-    std::thread([listing] {
-        std::vector<SaveSlotInfo> slots;
-        std::exception_ptr failure;
-        try {
-            slots = SaveStorage::ListSlots(false);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        engine::MainThread::Post([listing, slots = std::move(slots), failure]() mutable {
-            listing->slots = std::move(slots);
-            listing->failure = failure;
-            listing->done = true;
-        });
-    }).detach();
+    engine::FileWriterThreads::Shared().Submit(
+        kListingQueueKey,
+        [listing] {
+            try {
+                listing->slots = SaveStorage::ListSlots(false);
+            } catch (...) {
+                listing->failure = std::current_exception();
+            }
+        },
+        [listing](bool, const std::string&) { listing->done = true; });
     return listing;
 }
 
