@@ -257,17 +257,6 @@ std::vector<uint8_t> MapImageExporter::EncodeWith(const engine::Texture2D& readb
 // the hidden pieces (or show every layer of the live board); draw, read back and encode; then
 // put back flags, backgrounds, renderers, layers and colour, and drop the temporary objects.
 std::vector<uint8_t> MapImageExporter::Capture(const SaveData* data) {
-    std::shared_ptr<engine::Texture2D> pixels = CapturePixels(data);
-    return EncodeWith(*pixels, MapImageFormat::Png);
-}
-
-std::function<std::vector<uint8_t>(const engine::Texture2D&)> MapImageExporter::ThumbnailEncoder() const {
-    return [encoder = EncoderOverride](const engine::Texture2D& readback) {
-        return encoder ? encoder(readback, MapImageFormat::Png) : Encode(readback, MapImageFormat::Png);
-    };
-}
-
-std::shared_ptr<engine::Texture2D> MapImageExporter::CapturePixels(const SaveData* data) {
     const bool hiddenAWasActive = ActiveSelf(HiddenObjectA);
     const bool hiddenBWasActive = ActiveSelf(HiddenObjectB);
     const bool hiddenCWasActive = ActiveSelf(HiddenObjectC);
@@ -281,7 +270,7 @@ std::shared_ptr<engine::Texture2D> MapImageExporter::CapturePixels(const SaveDat
     std::vector<std::pair<engine::Ref<engine::Renderer>, bool>> renderers;
     bool pushedShowAll = false;
     engine::Ref<GameObject> temporaryRoot;
-    std::shared_ptr<engine::Texture2D> pixels;
+    std::vector<uint8_t> bytes;
     {
         Finally restore{[&] {
             SetActive(HiddenObjectA, hiddenAWasActive);
@@ -324,12 +313,9 @@ std::shared_ptr<engine::Texture2D> MapImageExporter::CapturePixels(const SaveDat
             pushedShowAll = true;
         }
         RenderAndRead(thumbnailTarget_);
-        // The kept read-back is overwritten by the next capture.
-        const engine::Texture2D& readback = *thumbnailTarget_.readback;
-        pixels = engine::Texture2D::Create(readback.width(), readback.height(), readback.format());
-        pixels->LoadRawTextureData(readback.GetRawTextureData());
+        bytes = EncodeWith(*thumbnailTarget_.readback, MapImageFormat::Png);
     }
-    return pixels;
+    return bytes;
 }
 
 engine::GameObject* MapImageExporter::BuildTemporaryMap(const SaveData& data) {

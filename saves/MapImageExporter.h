@@ -95,12 +95,6 @@ public:
     // The board as a PNG thumbnail: the live one (none) or the document's, drawn with temporary
     // objects. Throws what rendering or encoding throws, after restoring the scene.
     std::vector<uint8_t> Capture(const SaveData* data = nullptr);
-    // The same picture before encoding: a read-back (RGB, bottom row first) of its own, so that
-    // it can be encoded off the main thread.
-    std::shared_ptr<engine::Texture2D> CapturePixels(const SaveData* data = nullptr);
-    // Encodes a read-back as the thumbnail PNG; holds no reference to the exporter, so it may run
-    // on another thread after the exporter is gone.
-    std::function<std::vector<uint8_t>(const engine::Texture2D&)> ThumbnailEncoder() const;
 
     // Folder and file name of an export of that size, made now (the folder is created).
     std::string BuildExportPath(int width, int height);

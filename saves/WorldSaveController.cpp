@@ -87,8 +87,6 @@ PieceOwner::CustomImageAnswer WorldSaveController::FindCustomImage(std::string_v
 }
 
 void WorldSaveController::OnDestroy() {
-    // Whatever opens the slot next must find the rewrite done.
-    WaitForRewrite();
     ApplyPendingRemovals();
     if (InstanceRef().get() == this) InstanceRef() = nullptr;
 }

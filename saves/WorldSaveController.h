@@ -178,7 +178,7 @@ public:
     int32_t contentHash() const { return contentHash_; }
     int32_t thumbnailHash() const { return thumbnailHash_; }
     bool hasThumbnail() const { return hasThumbnail_; }
-    // A deferred thumbnail waits, or its rewrite has not reported yet.
+    // A deferred thumbnail waits.
     bool thumbnailPending() const { return thumbnailRoutine_.isRunning(); }
     // Hashes and flags as after a load of the current document.
     void ResetSaveState();
@@ -231,8 +231,6 @@ private:
                                 std::string backupPath);
     engine::IEnumerator DeferredThumbnailRoutine(int32_t saveHash, int saveNumber, std::shared_ptr<SaveData> snapshot,
                                                  std::string backupPath);
-    // Blocks until a deferred rewrite on the writer thread has finished with the slot's files.
-    void WaitForRewrite();
     engine::IEnumerator StatusClearRoutine();
     void SetStatus(const std::string& text);
     void ReportPaletteProgress(float progress);
@@ -254,8 +252,6 @@ private:
     bool hasThumbnail_ = false;
     int saveCounter_ = 0;
     engine::Coroutine thumbnailRoutine_;
-    struct Rewrite;
-    std::shared_ptr<Rewrite> rewrite_;
     engine::Ref<EditorHud> hud_;
     bool loadFailed_ = false;
     // Keyed by the piece's instance id, which is never reused within a run.

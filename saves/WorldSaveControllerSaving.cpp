@@ -1,11 +1,8 @@
 // Saving the open layout: the save with its four switches, the autosave, its pause, the deferred
 // thumbnail and the status line.
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 
 #include "engine/core/Debug.h"
-#include "engine/io/FileWriterThreads.h"
 #include "saves/MapImageExporter.h"
 #include "saves/SaveStorage.h"
 #include "saves/SteamCloudBatch.h"
@@ -31,25 +28,6 @@ std::string MessageOf(const std::exception_ptr& e) {
 }
 
 } // namespace
-
-// A deferred thumbnail's encode and slot rewrite on a writer thread: `finished` once that thread
-// is done with the slot's files, `reported` once the main thread has taken the outcome.
-struct WorldSaveController::Rewrite {
-    std::mutex mutex;
-    std::condition_variable finishedChanged;
-    bool finished = false;
-    bool reported = false;
-    std::string encodeError;
-    SharedBytes picture;
-};
-
-void WorldSaveController::WaitForRewrite() {
-    if (!rewrite_) return;
-    std::unique_lock lock(rewrite_->mutex);
-    rewrite_->finishedChanged.wait(lock, [&] { return rewrite_->finished; });
-    lock.unlock();
-    rewrite_.reset();
-}
 
 bool WorldSaveController::Save(bool makeBackup, bool withThumbnail, bool onlyIfChanged, bool deferThumbnail) {
     if (!isReady_ || autosavePauseCount_ > 0) return false;
@@ -114,8 +92,6 @@ int WorldSaveController::WriteSlot(bool makeBackup, bool stripThumbnail, std::st
         }
     } putBack{this, strip, kept};
     if (!data_) data_ = std::make_shared<SaveData>();
-    // An older version's rewrite must not land after this one.
-    WaitForRewrite();
     if (makeBackup) backupPath = SaveStorage::WriteAndReturn(slotName_, *data_);
     else SaveStorage::Write(slotName_, *data_);
     return ++saveCounter_;
@@ -133,63 +109,31 @@ void WorldSaveController::StartDeferredThumbnail(int32_t saveHash, int saveNumbe
 }
 
 // At the end of the frame after the save, unless another write came in between: the snapshot's
-// picture is drawn here; its encode and the slot (and the save's backup) written again with it
-// go to a writer thread, which works only on the snapshot. Later writes wait for it (WriteSlot).
+// picture, then the slot (and the save's backup) written again with it.
 engine::IEnumerator WorldSaveController::DeferredThumbnailRoutine(int32_t saveHash, int saveNumber,
                                                                   std::shared_ptr<SaveData> snapshot, std::string backupPath) {
     co_yield nullptr;
     co_yield engine::WaitForEndOfFrame{};
     if (IsCurrentSave(saveNumber, snapshot)) {
-        std::shared_ptr<engine::Texture2D> pixels;
+        std::vector<uint8_t> bytes;
         try {
-            pixels = Exporter->CapturePixels(snapshot.get());
+            bytes = Exporter->Capture(snapshot.get());
         } catch (...) {
             engine::Debug::LogWarning(std::string(DeferredCaptureFailedPrefix) + MessageOf(std::current_exception()), this);
+            bytes.clear();
         }
-        if (pixels && IsCurrentSave(saveNumber, snapshot)) {
-            auto rewrite = std::make_shared<Rewrite>();
-            rewrite_ = rewrite;
-            auto work = [rewrite, pixels, snapshot, encode = Exporter->ThumbnailEncoder(), slot = slotName_,
-                         backup = backupPath] {
-                struct Finish {
-                    Rewrite& r;
-                    ~Finish() {
-                        std::lock_guard lock(r.mutex);
-                        r.finished = true;
-                        r.finishedChanged.notify_all();
-                    }
-                } finish{*rewrite};
-                std::vector<uint8_t> bytes;
-                try {
-                    bytes = encode(*pixels);
-                } catch (...) {
-                    rewrite->encodeError = MessageOf(std::current_exception());
-                    return;
-                }
-                if (bytes.empty()) return;
-                SharedBytes picture = MakeBytes(std::move(bytes));
-                snapshot->Thumbnail = picture;
-                if (backup.empty()) SaveStorage::Write(slot, *snapshot);
-                else SaveStorage::WriteWithCopy(slot, *snapshot, backup);
-                rewrite->picture = picture;
-            };
-            // The pixels are released here, on the main thread, like every texture.
-            engine::Ref<WorldSaveController> self(this);
-            auto done = [self, rewrite, pixels, saveHash](bool ok, const std::string& error) {
-                rewrite->reported = true;
-                if (!self) return;
-                if (!rewrite->encodeError.empty()) {
-                    engine::Debug::LogWarning(std::string(DeferredCaptureFailedPrefix) + rewrite->encodeError, self.get());
-                } else if (!ok) {
-                    engine::Debug::LogWarning(std::string(RewriteFailedPrefix) + error, self.get());
-                } else if (rewrite->picture) {
-                    self->thumbnailHash_ = saveHash;
-                    self->hasThumbnail_ = true;
-                    if (self->data_ && ContentHash(self->data_.get()) == saveHash) self->data_->Thumbnail = rewrite->picture;
-                }
-            };
-            engine::FileWriterThreads::Shared().Submit("save slot: " + slotName_, std::move(work), std::move(done));
-            while (!rewrite->reported) co_yield nullptr;
+        if (!bytes.empty() && IsCurrentSave(saveNumber, snapshot)) {
+            SharedBytes picture = MakeBytes(std::move(bytes));
+            snapshot->Thumbnail = picture;
+            try {
+                if (backupPath.empty()) SaveStorage::Write(slotName_, *snapshot);
+                else SaveStorage::WriteWithCopy(slotName_, *snapshot, backupPath);
+                thumbnailHash_ = saveHash;
+                hasThumbnail_ = true;
+                if (data_ && ContentHash(data_.get()) == saveHash) data_->Thumbnail = picture;
+            } catch (...) {
+                engine::Debug::LogWarning(std::string(RewriteFailedPrefix) + MessageOf(std::current_exception()), this);
+            }
         }
     }
     thumbnailRoutine_ = engine::Coroutine();
