@@ -15,11 +15,13 @@
 #include "editor/PlacementChange.h"
 #include "editor/PlacementController.h"
 #include "engine/assets/Resources.h"
+#include "engine/backend/Player.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScriptableObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "shell/AssetCache.h"
+#include "shell/SceneHandoff.h"
 
 namespace mireholt::bench {
 
@@ -68,6 +70,27 @@ inline void Prepare() {
     AssetCache::Reset();
     engine::Resources::Reset();
     engine::Resources::LoadIndex(ContentDir());
+}
+
+// The program's headless screen, as the benchmarks run it.
+inline engine::PlayerOptions HeadlessOptions() {
+    engine::PlayerOptions o;
+    o.headless = true;
+    o.backend.width = 1280;
+    o.backend.height = 720;
+    return o;
+}
+
+// Boots the player into the editor on the slot "bench"; its place tool once the editor has
+// content, none otherwise.
+inline PlacementController* BootEditor(engine::Player& player) {
+    SceneHandoff::SetPendingSave("bench");  // the editor opens a slot when it starts
+    player.Boot(1);
+    player.Step();
+    player.Step();
+    engine::GameObject* placement = engine::GameObject::Find(EditorNames::PlacementControllerObjectName);
+    auto* tool = placement ? placement->GetComponent<PlacementController>() : nullptr;
+    return tool && tool->CurrentItem && tool->CurrentItem->sprite() ? tool : nullptr;
 }
 
 } // namespace mireholt::bench

@@ -59,18 +59,9 @@ void BM_EditorFrameFullBoard(benchmark::State& state) {
     engine::SceneManager::ClearRegistry();
     RegisterScenes();
     {
-        engine::PlayerOptions options;
-        options.headless = true;
-        options.backend.width = 1280;
-        options.backend.height = 720;
-        engine::Player player(options);
-        SceneHandoff::SetPendingSave("bench");  // the editor opens a slot when it starts
-        player.Boot(1);
-        player.Step();
-        player.Step();
-        engine::GameObject* placement = engine::GameObject::Find(EditorNames::PlacementControllerObjectName);
-        auto* tool = placement ? placement->GetComponent<PlacementController>() : nullptr;
-        if (!tool || !tool->CurrentItem || !tool->CurrentItem->sprite()) {
+        engine::Player player(bench::HeadlessOptions());
+        PlacementController* tool = bench::BootEditor(player);
+        if (!tool) {
             state.SkipWithError("no editor scene or no content: set MIREHOLT_CONTENT_DIR");
             return;
         }

@@ -69,11 +69,7 @@ struct Program {
         dataDir = (std::filesystem::temp_directory_path() / ("mireholt-bench-" + std::to_string(::getpid()))).string();
         engine::Application::ConfigurePaths(dataDir, bench::ContentDir());
         engine::Resources::LoadIndex(bench::ContentDir());
-        engine::PlayerOptions o;
-        o.headless = true;
-        o.backend.width = 1280;
-        o.backend.height = 720;
-        player = std::make_unique<engine::Player>(o);
+        player = std::make_unique<engine::Player>(bench::HeadlessOptions());
         engine::UIRuntime::Install(player->runtime(), *player);
         RegisterScenes();
         SaveData board = FullBoard();
