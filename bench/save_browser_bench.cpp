@@ -1,7 +1,8 @@
 // The save browser over 200 slots, each with a 1440 × 1080 thumbnail. Goals: every frame of the
-// list fill within its row budget (6 ms with the tab in view; the max_batch_ms counter, with the
-// frame count; max_frame_ms is the main thread's whole longest frame, listing included), and, coming back from the editor, re-reading the one stale slot and rebinding its
-// row at most 10 ms.
+// list fill within 6 ms with the tab in view (max_frame_ms, the main thread's whole longest frame
+// from the tab's click to the built list, drawing included; max_batch_ms, the longest row batch
+// with its layout; fill_frames, the frames the fill took, row_frames those that made rows), and,
+// coming back from the editor, re-reading the one stale slot and rebinding its row at most 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "engine/backend/Player.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectQueries.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/ImageConversion.h"
 #include "engine/render/Texture2D.h"
@@ -70,14 +72,19 @@ struct Menu {
         engine::GameObject* go = engine::GameObject::Find(SaveBrowserMenu::MenuObjectName);
         return go ? go->GetComponent<SaveBrowserMenu>() : nullptr;
     }
-    // The saves tab shown, as the tab bar shows it, and the list built; longestFrame is the
-    // main thread's longest frame on the way (seconds).
+    // The saves tab opened through the tab bar, as a click opens it, and the list built. Every
+    // frame from the click on is timed: the tab's first frames, the wait for the listing, the
+    // rows with their layout and drawing. longestFrame is the longest (seconds); fillFrames
+    // counts the frames from the list's start to its end.
     double longestFrame = 0;
+    int fillFrames = 0;
     bool FillList() {
         SaveBrowserMenu* menu = browser();
-        if (!menu) return false;
-        menu->OnSavesTabShown();
+        auto* tabs = engine::FindAnyObjectByType<MainMenuTabs>();
+        if (!menu || !tabs) return false;
+        tabs->OnTabButton(MainMenuTabs::Tab::Saves);
         for (int i = 0; i < 2000 && !menu->listBuilt(); ++i) {
+            if (menu->listFilling()) ++fillFrames;
             const auto start = std::chrono::steady_clock::now();
             player->Step();
             longestFrame = std::max(longestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -88,7 +95,7 @@ struct Menu {
 
 void BM_SaveBrowserFill200Slots(benchmark::State& state) {
     double worst = 0, longestFrame = 0;
-    int frames = 0;
+    int frames = 0, rowFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SaveBrowserMenu::ClearCache();
@@ -100,7 +107,8 @@ void BM_SaveBrowserFill200Slots(benchmark::State& state) {
         }
         worst = std::max(worst, menu.browser()->longestRowBatch());
         longestFrame = std::max(longestFrame, menu.longestFrame);
-        frames = menu.browser()->rowFillFrames();
+        frames = menu.fillFrames;
+        rowFrames = menu.browser()->rowFillFrames();
         state.PauseTiming();
         menu.player.reset();
         engine::World::Get().Reset();
@@ -109,6 +117,7 @@ void BM_SaveBrowserFill200Slots(benchmark::State& state) {
     state.counters["max_batch_ms"] = worst * 1000;
     state.counters["max_frame_ms"] = longestFrame * 1000;
     state.counters["fill_frames"] = frames;
+    state.counters["row_frames"] = rowFrames;
 }
 BENCHMARK(BM_SaveBrowserFill200Slots)->Unit(benchmark::kMillisecond)->Iterations(3);
 

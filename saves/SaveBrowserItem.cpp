@@ -41,9 +41,6 @@ void ShowSprite(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
 
 void SaveBrowserItem::EnsureUi() {
     if (uiReady_) return;
-    if (!menu_)
-        if (engine::GameObject* go = engine::GameObject::Find(SaveBrowserMenu::MenuObjectName))
-            menu_ = go->GetComponent<SaveBrowserMenu>();
     if (!thumbnailImage) {
         engine::Transform* child = transform()->Find(std::string(ThumbnailName));
         thumbnailImage = child ? child->gameObject()->GetComponent<engine::Image>() : nullptr;
@@ -115,6 +112,11 @@ void SaveBrowserItem::RefreshTexts() {
 }
 
 void SaveBrowserItem::OnClick() {
+    // Looked up only for a row nobody bound: a search of the whole scene per row made the list
+    // fill slow.
+    if (!menu_)
+        if (engine::GameObject* go = engine::GameObject::Find(SaveBrowserMenu::MenuObjectName))
+            menu_ = go->GetComponent<SaveBrowserMenu>();
     if (menu_) menu_->SelectSlot(slotName_);
 }
 

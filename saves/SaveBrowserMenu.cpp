@@ -13,6 +13,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/text/UnicodeText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TMP_Text.h"
 #include "saves/SaveBrowserItem.h"
 #include "saves/SaveBrowserTexts.h"
@@ -275,7 +276,13 @@ void SaveBrowserMenu::ShowListHint() {
 // (and fills the cache);
 // then rows are made within the frame budget, at least one a frame; once all are made the
 // thumbnails follow, and a list from the cache that has pending names is refreshed.
+//
+// With the tab in view a frame of the fill holds its rows, the layout they cause and the drawing:
+// the rows are laid out within the batch, so that their layout counts against it, and the batch
+// gets what the frame's share leaves after the rest of the last frame (its drawing and the start
+// of this one), never less than the floor nor more than the row budget.
 engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
+    double lastEnd = BudgetClock()();
     co_yield nullptr;
     if (!listContainer || !rowPrefab) {
         listFillRoutine_ = engine::Coroutine();
@@ -289,19 +296,27 @@ engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
         fromCache = true;
     } else {
         const std::shared_ptr<Listing> listing = ListSlotsOffFrame();
-        while (!listing->done) co_yield nullptr;
+        while (!listing->done) {
+            lastEnd = BudgetClock()();
+            co_yield nullptr;
+        }
         list = TakeListing(*listing);
         SetCache(list);
     }
     infoByName_.clear();
     longestRowBatch_ = 0;
     rowFillFrames_ = 0;
+    // What laying out a row cost in the last batch; before any, as much as making it.
+    double layoutPerRow = -1;
     size_t next = 0;
     while (next < list.size()) {
         const double start = BudgetClock()();
-        const double budget = fastFill_ ? FastRowBudget : RowBudget;
+        const bool inView = fastFill_;
+        const double budget =
+            inView ? std::clamp(FastFillFrame - (start - lastEnd), FastRowFloor, FastRowBudget) : RowBudget;
         double spent = 0;
-        do {
+        size_t made = 0;
+        for (;;) {
             const SaveSlotInfo& record = list[next++];
             const SaveSlotInfo& stored = infoByName_[engine::UnicodeText::Fold(record.Name)] = record;
             engine::GameObject* go = engine::Instantiate(rowPrefab.get(), engine::Vector3{}, engine::Quaternion::identity(),
@@ -312,10 +327,21 @@ engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
                 item->Bind(this, &stored);
                 rows_.emplace_back(item);
             }
+            ++made;
             spent = BudgetClock()() - start;
-        } while (next < list.size() && spent < budget);
+            const double layout = !inView ? 0 : static_cast<double>(made) * (layoutPerRow >= 0 ? layoutPerRow : spent / made);
+            if (next >= list.size() || spent + layout >= budget) break;
+        }
+        if (inView) {
+            const double laid = BudgetClock()();
+            engine::Canvas::ForceUpdateCanvases();
+            lastEnd = BudgetClock()();
+            layoutPerRow = (lastEnd - laid) / static_cast<double>(made);
+            spent = lastEnd - start;
+        }
         longestRowBatch_ = std::max(longestRowBatch_, spent);
         ++rowFillFrames_;
+        if (!inView) lastEnd = BudgetClock()();
         co_yield nullptr;
     }
     listBuilt_ = true;

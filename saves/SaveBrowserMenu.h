@@ -109,6 +109,10 @@ public:
     // Real seconds a row batch may take per frame, with the tab in view and without.
     static constexpr double FastRowBudget = 0.006;
     static constexpr double RowBudget = 0.002;
+    // With the tab in view a whole frame of the fill aims at this, a margin under the row
+    // budget for a loaded machine; its rows never get less than the floor.
+    static constexpr double FastFillFrame = 0.004;
+    static constexpr double FastRowFloor = 0.001;
     static constexpr double FastThumbnailBudget = 0.002;
     static constexpr double ThumbnailBudget = 0.001;
     // A thumbnail is decoded this many rows at a time: small enough that the frame budget is

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/FastCast.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIStructure.h"
 
@@ -38,8 +39,10 @@ template <class F>
 void ForEachGroup(const GameObject* go, F&& f) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        // Cast in place: every UI object made or moved asks this of all its parents.
+        for (const auto& c : t->gameObject()->components()) {
+            CanvasGroup* g = FastCast<CanvasGroup>(c.get());
+            if (!g || !g->enabled()) continue;
             if (!f(*g)) return;
             if (g->ignoreParentGroups()) stop = true;
         }

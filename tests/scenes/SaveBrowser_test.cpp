@@ -121,8 +121,10 @@ protected:
     std::unique_ptr<savetest::TempDir> dir_;
 };
 
-// Each frame's batch of rows stops once its budget is spent, and at least one row is made a
-// frame; with a clock that takes 1 ms a row, the tab in view makes six a frame.
+// Each frame's batch of rows, laid out within it, stops once the frame's share is spent after
+// the rest of the last frame, and at least one row is made a frame. With a clock that takes
+// 1/1024 s a reading (one a row, one around the layout, one for the rest of the frame), the tab
+// in view makes two rows in the first frame, then three a frame.
 TEST_F(SaveBrowserTest, TwoHundredSlotsFillWithinTheFrameBudget) {
     for (int i = 0; i < 200; ++i) WriteSlot("SLOT " + std::to_string(i), 1);
     // Ticks of 1/1024 s add up exactly.
@@ -131,8 +133,8 @@ TEST_F(SaveBrowserTest, TwoHundredSlotsFillWithinTheFrameBudget) {
     SaveBrowserMenu::BudgetClock() = [&now] { return now += tick; };
     OpenSaves();
     EXPECT_EQ(Menu()->rows().size(), 200u);
-    EXPECT_LE(Menu()->longestRowBatch(), SaveBrowserMenu::FastRowBudget + tick);
-    EXPECT_EQ(Menu()->rowFillFrames(), (200 + 6) / 7) << "seven rows a frame";
+    EXPECT_LE(Menu()->longestRowBatch(), SaveBrowserMenu::FastRowBudget);
+    EXPECT_EQ(Menu()->rowFillFrames(), 1 + (200 - 2) / 3) << "two rows, then three a frame";
     for (const auto& row : Menu()->rows()) EXPECT_TRUE(row->thumbnailRequested());
 }
 
