@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/assets/AssetKey.h"
 #include "engine/core/Debug.h"
@@ -206,9 +207,8 @@ engine::IEnumerator CategoryCatalogView::InitRoutine(std::function<void(float)> 
     auto state = std::make_shared<InitProgress>();
     state->callback = std::move(progress);
     // Items without an icon take an icon step too, so they count: the fraction never passes 1.
-    int withoutIcon = 0;
-    for (const auto& item : CollectAllItems()) withoutIcon += item->iconPath.empty() ? 1 : 0;
-    state->total = CountDistinctIcons() + withoutIcon + CountPendingEntries();
+    const IconPlan icons = PlanIcons();
+    state->total = static_cast<int>(icons.paths.size()) + icons.withoutIcon + CountPendingEntries();
     if (state->callback) state->callback(state->total == 0 ? 1.0f : 0.0f);
     co_yield nullptr;
     auto step = [state] { state->Step(); };
@@ -227,45 +227,44 @@ engine::IEnumerator CategoryCatalogView::InitRoutine(std::function<void(float)> 
 }
 
 engine::IEnumerator CategoryCatalogView::PreloadIconsRoutine(std::function<void()> perIcon) {
-    // By the key the loader reports back: the path normalised as it normalises it, folded.
-    std::map<std::string, std::vector<std::shared_ptr<CatalogItem>>> byKey;
-    std::vector<std::string> paths;
-    std::set<std::string> seen;
-    for (const auto& item : CollectAllItems()) {
-        if (item->iconPath.empty()) {
-            if (perIcon) perIcon();
-            continue;
-        }
-        if (seen.insert(engine::AssetKey::Fold(item->iconPath)).second) paths.push_back(item->iconPath);
-        byKey[engine::AssetKey::Fold(AsyncAssetLoader::NormalizeKey(item->iconPath))].push_back(item);
-    }
+    IconPlan plan = PlanIcons();
+    if (perIcon)
+        for (int k = 0; k < plan.withoutIcon; ++k) perIcon();
     engine::IEnumerator batch = AsyncAssetLoader::LoadBatch<engine::Sprite>(
-        std::move(paths), IconBatchSize,
-        [&byKey](const std::string& key, const CatalogItem::SpritePtr& sprite) {
-            auto it = byKey.find(engine::AssetKey::Fold(key));
-            if (it == byKey.end()) return;
+        std::move(plan.paths), IconBatchSize,
+        [&plan](const std::string& key, const CatalogItem::SpritePtr& sprite) {
+            auto it = plan.byKey.find(engine::AssetKey::Fold(key));
+            if (it == plan.byKey.end()) return;
             for (const auto& item : it->second) item->icon = sprite;
         },
         perIcon);
     co_yield std::move(batch);
 }
 
-std::vector<std::shared_ptr<CatalogItem>> CategoryCatalogView::CollectAllItems() const {
-    std::vector<std::shared_ptr<CatalogItem>> all;
-    if (!categories) return all;
-    for (int k = 0; k < static_cast<int>(categories->size()); ++k) {
-        const auto& items = ItemsOf(k);
-        all.insert(all.end(), items.begin(), items.end());
-    }
-    return all;
+CategoryCatalogView::IconPlan CategoryCatalogView::PlanIcons() const {
+    IconPlan plan;
+    std::set<std::string> seen;
+    // Thousands of items share a few spellings of a few paths: each spelling is folded and
+    // normalised once, not once per item.
+    std::unordered_map<std::string_view, std::vector<std::shared_ptr<CatalogItem>>*> bySpelling;
+    if (!categories) return plan;
+    for (int k = 0; k < static_cast<int>(categories->size()); ++k)
+        for (const std::shared_ptr<CatalogItem>& item : ItemsOf(k)) {
+            if (item->iconPath.empty()) {
+                ++plan.withoutIcon;
+                continue;
+            }
+            auto [it, fresh] = bySpelling.try_emplace(item->iconPath, nullptr);
+            if (fresh) {
+                if (seen.insert(engine::AssetKey::Fold(item->iconPath)).second) plan.paths.push_back(item->iconPath);
+                it->second = &plan.byKey[engine::AssetKey::Fold(AsyncAssetLoader::NormalizeKey(item->iconPath))];
+            }
+            it->second->push_back(item);
+        }
+    return plan;
 }
 
-int CategoryCatalogView::CountDistinctIcons() const {
-    std::set<std::string> paths;
-    for (const auto& item : CollectAllItems())
-        if (!item->iconPath.empty()) paths.insert(engine::AssetKey::Fold(item->iconPath));
-    return static_cast<int>(paths.size());
-}
+int CategoryCatalogView::CountDistinctIcons() const { return static_cast<int>(PlanIcons().paths.size()); }
 
 int CategoryCatalogView::InitialEntryCount(int index) const {
     if (index < 0 || index >= static_cast<int>(containers.size())) return 0;

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,8 +81,15 @@ public:
     // Shows the container's waiting entries, RevealEntriesPerFrame a frame.
     engine::IEnumerator RevealRoutine(int index);
 
-    std::vector<std::shared_ptr<CatalogItem>> CollectAllItems() const;
-    // Distinct non-empty icon paths, compared ignoring ASCII case.
+    // What the icon preload loads: the distinct non-empty paths (compared ignoring ASCII case,
+    // in the first spelling met), the items waiting for each by the folded key the loader
+    // reports back, and how many items have no icon.
+    struct IconPlan {
+        std::vector<std::string> paths;
+        std::map<std::string, std::vector<std::shared_ptr<CatalogItem>>> byKey;
+        int withoutIcon = 0;
+    };
+    IconPlan PlanIcons() const;
     int CountDistinctIcons() const;
     int InitialEntryCount(int index) const;
     int CountPendingEntries() const;

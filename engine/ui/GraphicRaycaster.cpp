@@ -16,9 +16,15 @@ namespace {
 void Collect(Transform* t, const Canvas* canvas, std::vector<Ref<Graphic>>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    if (Canvas* c = go->GetComponent<Canvas>(); c && c != canvas && c->enabled()) return;
-    for (const auto& comp : go->components())
-        if (auto* g = FastCast<Graphic>(comp.get())) out.emplace_back(g);
+    const size_t before = out.size();
+    for (const auto& comp : go->components()) {
+        if (auto* g = FastCast<Graphic>(comp.get())) {
+            out.emplace_back(g);
+        } else if (auto* c = FastCast<Canvas>(comp.get()); c && c != canvas && c->enabled()) {
+            out.resize(before);
+            return;
+        }
+    }
     for (Transform* k : t->children()) Collect(k, canvas, out);
 }
 } // namespace

@@ -70,7 +70,12 @@ void RectTransform::OnTransformChanged() {
 }
 
 void RectTransform::OnParentChanged() {
-    UIStructure::Changed();
+    // What the canvases walk changes only if the object was in an active hierarchy or lands in
+    // one: entries made by the hundred into a hidden list leave the walks of the shown UI alone.
+    // (When this runs the object's active state is still the one from before the move.)
+    const Transform* p = parent();
+    if (!gameObject() || gameObject()->activeInHierarchy() || !p || p->gameObject()->activeInHierarchy())
+        UIStructure::Changed();
     if (!gameObject()) return;
     Vector3 lp = localPosition();
     // A changed local position means the world position was kept; otherwise the local values are.
@@ -84,7 +89,8 @@ void RectTransform::OnParentChanged() {
 }
 
 void RectTransform::OnChildrenChanged() {
-    UIStructure::Changed();
+    // The walks never enter an inactive hierarchy.
+    if (!gameObject() || gameObject()->activeInHierarchy()) UIStructure::Changed();
     if (!gameObject()) return;
     std::vector<UIBehaviour*> listeners;
     for (const auto& c : gameObject()->components())

@@ -20,6 +20,7 @@
 #include "engine/ui/TMP_Dropdown.h"
 #include "engine/ui/TMP_InputField.h"
 #include "engine/ui/TextEditor.h"
+#include "engine/ui/UIStructure.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {
@@ -535,6 +536,47 @@ TEST_F(WidgetsTest, GraphicsWhollyOutsideTheirMaskAreNotDrawn) {
     EXPECT_GT(inside->draws, 0);
     EXPECT_GT(partly->draws, 0);
     EXPECT_EQ(below->draws, 0);
+}
+
+// Lists are built into hidden containers by the hundred: that must not make the shown UI walk
+// its hierarchy again, yet whatever was built, moved or reordered there shows (and takes
+// clicks) as it stands once the container shows.
+TEST_F(WidgetsTest, WhatIsBuiltWhileHiddenShowsAsItStandsOnceShown) {
+    GameObject* hidden = Box("Hidden", canvas_, 0, 0, 640, 480)->gameObject();
+    GameObject* spare = Box("Spare", canvas_, 0, 0, 640, 480)->gameObject();
+    hidden->SetActive(false);
+    spare->SetActive(false);
+    Image* original = Panel("Original", spare->transform(), 0, 0, 100, 40, Color(1, 0, 0, 1));
+    Image* green = Panel("Green", spare->transform(), 200, 0, 100, 40, Color(0, 1, 0, 1));
+    Image* blue = Panel("Blue", spare->transform(), 200, 0, 100, 40, Color(0, 0, 1, 1));
+    Frame();
+    const uint64_t before = UIStructure::version();
+    auto* button = Instantiate(original->gameObject(), hidden->transform())->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick().AddListener([&] { ++clicks; });
+    green->transform()->SetParent(hidden->transform(), false);
+    blue->transform()->SetParent(hidden->transform(), false);
+    blue->transform()->SetSiblingIndex(0);  // green now draws over blue
+    Frame();
+    EXPECT_EQ(UIStructure::version(), before);
+
+    hidden->SetActive(true);
+    Frame();
+    auto shot = player().backend().CaptureScreen();
+    EXPECT_EQ(shot->GetPixel32(50, 20), Color32(255, 0, 0, 255));
+    EXPECT_EQ(shot->GetPixel32(250, 20), Color32(0, 255, 0, 255));
+    Click(50, 20);
+    EXPECT_EQ(clicks, 1);
+
+    // Moved back into a hidden container: neither drawn nor hit.
+    button->transform()->SetParent(spare->transform(), false);
+    green->transform()->SetParent(spare->transform(), false);
+    Frame();
+    shot = player().backend().CaptureScreen();
+    EXPECT_NE(shot->GetPixel32(50, 20), Color32(255, 0, 0, 255));
+    EXPECT_EQ(shot->GetPixel32(250, 20), Color32(0, 0, 255, 255));
+    Click(50, 20);
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace
