@@ -306,7 +306,8 @@ engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
     infoByName_.clear();
     longestRowBatch_ = 0;
     rowFillFrames_ = 0;
-    // What laying out a row cost in the last batch; before any, as much as making it.
+    // What laying out a row cost in the last batch; before any, twice making it (the list's
+    // first layout, with new texts, costs more than later ones).
     double layoutPerRow = -1;
     size_t next = 0;
     while (next < list.size()) {
@@ -329,7 +330,7 @@ engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
             }
             ++made;
             spent = BudgetClock()() - start;
-            const double layout = !inView ? 0 : static_cast<double>(made) * (layoutPerRow >= 0 ? layoutPerRow : spent / made);
+            const double layout = !inView ? 0 : static_cast<double>(made) * (layoutPerRow >= 0 ? layoutPerRow : 2 * spent / made);
             if (next >= list.size() || spent + layout >= budget) break;
         }
         if (inView) {

@@ -111,7 +111,7 @@ public:
     static constexpr double RowBudget = 0.002;
     // With the tab in view a whole frame of the fill aims at this, a margin under the row
     // budget for a loaded machine; its rows never get less than the floor.
-    static constexpr double FastFillFrame = 0.004;
+    static constexpr double FastFillFrame = 0.0035;
     static constexpr double FastRowFloor = 0.001;
     static constexpr double FastThumbnailBudget = 0.002;
     static constexpr double ThumbnailBudget = 0.001;

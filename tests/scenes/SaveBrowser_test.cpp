@@ -124,7 +124,7 @@ protected:
 // Each frame's batch of rows, laid out within it, stops once the frame's share is spent after
 // the rest of the last frame, and at least one row is made a frame. With a clock that takes
 // 1/1024 s a reading (one a row, one around the layout, one for the rest of the frame), the tab
-// in view makes two rows in the first frame, then three a frame.
+// in view makes one row in the first frame, then two a frame.
 TEST_F(SaveBrowserTest, TwoHundredSlotsFillWithinTheFrameBudget) {
     for (int i = 0; i < 200; ++i) WriteSlot("SLOT " + std::to_string(i), 1);
     // Ticks of 1/1024 s add up exactly.
@@ -134,7 +134,7 @@ TEST_F(SaveBrowserTest, TwoHundredSlotsFillWithinTheFrameBudget) {
     OpenSaves();
     EXPECT_EQ(Menu()->rows().size(), 200u);
     EXPECT_LE(Menu()->longestRowBatch(), SaveBrowserMenu::FastRowBudget);
-    EXPECT_EQ(Menu()->rowFillFrames(), 1 + (200 - 2) / 3) << "two rows, then three a frame";
+    EXPECT_EQ(Menu()->rowFillFrames(), 1 + (200 - 1 + 1) / 2) << "one row, then two a frame";
     for (const auto& row : Menu()->rows()) EXPECT_TRUE(row->thumbnailRequested());
 }
 
