@@ -33,6 +33,8 @@ std::shared_ptr<engine::Texture2D> ThumbnailPicture::Shrunk(std::shared_ptr<engi
 
 struct ThumbnailPicture::Steps::Band {
     engine::PngRowDecoder decoder;
+    // The whole picture once every row is decoded, shrunk in the step after.
+    std::shared_ptr<engine::Texture2D> taken;
 };
 
 ThumbnailPicture::Steps::Steps(SharedBytes bytes, int maxSide) : bytes_(std::move(bytes)), maxSide_(maxSide) {}
@@ -49,12 +51,24 @@ bool ThumbnailPicture::Steps::Step(int rows) {
             return done_ = true;
         }
     }
+    // After the last rows, turning the picture upright and shrinking it take a step each, so
+    // that no step holds more than one of them.
+    if (band_->taken) {
+        result_ = Shrunk(std::move(band_->taken), maxSide_);
+        band_.reset();
+        return done_ = true;
+    }
+    if (band_->decoder.done()) {
+        auto texture = engine::Texture2D::Create(2, 2, engine::TextureFormat::RGBA32);
+        if (!band_->decoder.TakeInto(*texture)) {
+            band_.reset();
+            return done_ = true;
+        }
+        band_->taken = std::move(texture);
+        return false;
+    }
     if (!band_->decoder.DecodeRows(rows, error)) return done_ = true;
-    if (!band_->decoder.done()) return false;
-    auto texture = engine::Texture2D::Create(2, 2, engine::TextureFormat::RGBA32);
-    if (band_->decoder.TakeInto(*texture)) result_ = Shrunk(std::move(texture), maxSide_);
-    band_.reset();
-    return done_ = true;
+    return false;
 }
 
 } // namespace mireholt
