@@ -64,8 +64,8 @@ constexpr float kIconScale = 0.4f;
 
 // A full-window panel with a title, a line under it and a progress bar; returns the bar.
 engine::Slider* ProgressPanel(RectTransform* root, const std::string& prefix, const std::string& title,
-                              const std::string& line) {
-    W::Paint(root, Color(0.055f, 0.071f, 0.098f, 0.97f), true);
+                              const std::string& line, float backdropAlpha) {
+    W::Paint(root, Color(0.055f, 0.071f, 0.098f, backdropAlpha), true);
     W::Label(W::Rect(prefix + "Title", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 44}, {420, 34}), title, 22,
              W::Text, TextAlignmentOptions::Center);
     W::Label(W::Rect(prefix + "Text", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, {420, 22}), line, 14,
@@ -484,10 +484,12 @@ void BuildPreviewScene() {
     toolbar->captureCamera = captureCamera;
 
     RectTransform* screen = W::Fill(std::string(LoadingScreen::ScreenObjectName), canvas);
-    engine::Slider* progress = ProgressPanel(screen, "Loading", "Opening the item preview", "Reading the catalogue\u2026");
+    // Opaque: the content under it is hidden while it shows, and a see-through full-screen panel
+    // cost most of each loading frame in blending.
+    engine::Slider* progress = ProgressPanel(screen, "Loading", "Opening the item preview", "Reading the catalogue\u2026", 1.0f);
     screen->gameObject()->SetActive(false);
     RectTransform* leaving = W::Fill("LeavingOverlay", canvas);
-    toolbar->loadingProgress = ProgressPanel(leaving, "Leaving", "Back to the menu", "Opening the main menu\u2026");
+    toolbar->loadingProgress = ProgressPanel(leaving, "Leaving", "Back to the menu", "Opening the main menu\u2026", 0.97f);
     toolbar->loadingRoot = leaving->gameObject();
     leaving->gameObject()->SetActive(false);
 
