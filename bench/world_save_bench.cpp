@@ -4,8 +4,8 @@
 //   (the slot is read on a thread of its own; steps that only wait for it are counted but take
 //   next to nothing): the time summed over the main thread's steps (goal ≤ 150 ms) and the
 //   longest step (goal ≤ 8 ms);
-// - the autosave's two frames: the save itself, then the deferred thumbnail and its rewrite
-//   (goal ≤ 60 ms each);
+// - the autosave's two frames: the save itself, then the deferred thumbnail drawn and handed to
+//   a writer thread for its encode and rewrite (goal ≤ 60 ms each);
 // - the map export up to handing the bytes to the writer (goal ≤ 150 ms);
 // - the thumbnail of the live board (goal ≤ 40 ms).
 #include <benchmark/benchmark.h>
@@ -146,7 +146,8 @@ void BM_WorldLoadOfAFullBoard(benchmark::State& state) {
 BENCHMARK(BM_WorldLoadOfAFullBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The autosave's frame (hash, snapshot, encode, seal, slot and backup), then the next frame's
-// deferred thumbnail of the snapshot and the rewrite, each timed on its own.
+// deferred thumbnail of the snapshot, each timed on its own; and, untimed, the time until the
+// thumbnail's rewrite on the writer thread has reported.
 void BM_AutosaveFramesOfAFullBoard(benchmark::State& state) {
     Program& p = TheProgram();
     WorldSaveController* c = p.OpenEditor();
@@ -154,7 +155,7 @@ void BM_AutosaveFramesOfAFullBoard(benchmark::State& state) {
         state.SkipWithError("the editor did not open");
         return;
     }
-    double saveWorst = 0, thumbWorst = 0, saveSum = 0, thumbSum = 0;
+    double saveWorst = 0, thumbWorst = 0, saveSum = 0, thumbSum = 0, writtenSum = 0;
     for (auto _ : state) {
         c->MarkSelfDirty();
         (*c->data()->PlacedObjects)[0]->Z += 0.01f;  // the hash must change for a new thumbnail
@@ -165,14 +166,24 @@ void BM_AutosaveFramesOfAFullBoard(benchmark::State& state) {
         p.player->Step();  // the frame after the save: the routine waits for its end
         p.player->Step();
         const double thumb = Ms(Clock::now() - start);
+        // Frames pass until the rewrite reports, as in a run, where the next autosave is a
+        // minute away.
+        state.PauseTiming();
+        for (int i = 0; i < 1000 && c->thumbnailPending(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            p.player->Step();
+        }
+        writtenSum += Ms(Clock::now() - start);
+        state.ResumeTiming();
         saveSum += save;
         thumbSum += thumb;
         saveWorst = std::max(saveWorst, save);
         thumbWorst = std::max(thumbWorst, thumb);
-        if (c->thumbnailPending()) state.SkipWithError("the deferred thumbnail did not run");
+        if (c->thumbnailPending()) state.SkipWithError("the deferred thumbnail did not finish");
     }
     state.counters["save_frame_ms"] = saveSum / static_cast<double>(state.iterations());
     state.counters["thumbnail_frame_ms"] = thumbSum / static_cast<double>(state.iterations());
+    state.counters["thumbnail_written_ms"] = writtenSum / static_cast<double>(state.iterations());
     state.counters["save_worst_ms"] = saveWorst;
     state.counters["thumbnail_worst_ms"] = thumbWorst;
 }

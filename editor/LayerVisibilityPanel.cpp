@@ -149,13 +149,14 @@ void LayerVisibilityPanel::Apply(GridPiece* piece) {
 void LayerVisibilityPanel::PushShowAll() {
     LayerVisibilityPanel* panel = Instance();
     if (!panel) return;
-    if (++panel->ShowAllDepth == 1) panel->RefreshAll();
+    // Only the pieces of hidden layers change; with every layer shown nothing is visited.
+    if (++panel->ShowAllDepth == 1) panel->RefreshChanged();
 }
 
 void LayerVisibilityPanel::PopShowAll() {
     LayerVisibilityPanel* panel = Instance();
     if (!panel || panel->ShowAllDepth <= 0) return;
-    if (--panel->ShowAllDepth == 0) panel->RefreshAll();
+    if (--panel->ShowAllDepth == 0) panel->RefreshChanged();
 }
 
 } // namespace mireholt

@@ -252,11 +252,35 @@ std::vector<uint8_t> MapImageExporter::EncodeWith(const engine::Texture2D& readb
 
 // --- thumbnails
 
+std::vector<uint8_t> MapImageExporter::Capture(const SaveData* data) {
+    std::vector<uint8_t> bytes;
+    DrawThumbnail(data, false, [&](const engine::Texture2D& readback) { bytes = EncodeWith(readback, MapImageFormat::Png); });
+    return bytes;
+}
+
+std::shared_ptr<engine::Texture2D> MapImageExporter::CapturePixels(const SaveData* data, bool boardShowsDocument) {
+    std::shared_ptr<engine::Texture2D> pixels;
+    DrawThumbnail(data, boardShowsDocument, [&](const engine::Texture2D& readback) {
+        // The kept read-back is drawn over by the next capture.
+        pixels = engine::Texture2D::Create(readback.width(), readback.height(), readback.format());
+        pixels->LoadRawTextureData(readback.GetRawTextureData());
+    });
+    return pixels;
+}
+
+std::function<std::vector<uint8_t>(const engine::Texture2D&)> MapImageExporter::ThumbnailEncoder() const {
+    return [encoder = EncoderOverride](const engine::Texture2D& readback) {
+        return encoder ? encoder(readback, MapImageFormat::Png) : Encode(readback, MapImageFormat::Png);
+    };
+}
+
 // Record what changes; hide the helpers and the marker; show the document's background alone
 // (or the current one for the live board); draw the document with temporary objects in place of
-// the hidden pieces (or show every layer of the live board); draw, read back and encode; then
-// put back flags, backgrounds, renderers, layers and colour, and drop the temporary objects.
-std::vector<uint8_t> MapImageExporter::Capture(const SaveData* data) {
+// the hidden pieces, or show every layer of the live board; draw, read back and hand the
+// read-back to `take`; then put back flags, backgrounds, renderers, layers and colour, and drop
+// the temporary objects.
+void MapImageExporter::DrawThumbnail(const SaveData* data, bool boardShowsDocument,
+                                     const std::function<void(const engine::Texture2D&)>& take) {
     const bool hiddenAWasActive = ActiveSelf(HiddenObjectA);
     const bool hiddenBWasActive = ActiveSelf(HiddenObjectB);
     const bool hiddenCWasActive = ActiveSelf(HiddenObjectC);
@@ -265,57 +289,54 @@ std::vector<uint8_t> MapImageExporter::Capture(const SaveData* data) {
     const int tabIndex = data ? data->BackgroundTab : (Tabs ? Tabs->CurrentIndex : -1);
     engine::Ref<GameObject> background = CurrentTabBackground(tabIndex);
     const bool backgroundWasActive = ActiveSelf(background);
+    const bool drawTemporaryMap = data && !boardShowsDocument;
 
     std::vector<std::pair<engine::Ref<GameObject>, bool>> backgrounds;
     std::vector<std::pair<engine::Ref<engine::Renderer>, bool>> renderers;
     bool pushedShowAll = false;
     engine::Ref<GameObject> temporaryRoot;
-    std::vector<uint8_t> bytes;
-    {
-        Finally restore{[&] {
-            SetActive(HiddenObjectA, hiddenAWasActive);
-            SetActive(HiddenObjectB, hiddenBWasActive);
-            SetActive(background, backgroundWasActive);
-            for (auto& [go, was] : backgrounds) SetActive(go, was);
-            for (auto& [r, was] : renderers)
-                if (r) r->SetEnabled(was);
-            if (pushedShowAll) LayerVisibilityPanel::PopShowAll();
-            if (temporaryRoot) {
-                temporaryRoot->SetActive(false);
-                engine::Object::Destroy(temporaryRoot.get());
-            }
-            SetActive(HiddenObjectC, hiddenCWasActive);
-            if (marker) marker->SetColor(markerColour);
-            if (!KeepRenderTargets) DropTargets(thumbnailTarget_);
-        }};
-        SetActive(HiddenObjectA, false);
-        SetActive(HiddenObjectB, false);
-        if (data) {
-            for (const auto& b : TabBackgrounds) {
-                backgrounds.emplace_back(b, ActiveSelf(b));
-                SetActive(b, b.get() == background.get());
-            }
-        } else {
-            SetActive(background, true);
+    Finally restore{[&] {
+        SetActive(HiddenObjectA, hiddenAWasActive);
+        SetActive(HiddenObjectB, hiddenBWasActive);
+        SetActive(background, backgroundWasActive);
+        for (auto& [go, was] : backgrounds) SetActive(go, was);
+        for (auto& [r, was] : renderers)
+            if (r) r->SetEnabled(was);
+        if (pushedShowAll) LayerVisibilityPanel::PopShowAll();
+        if (temporaryRoot) {
+            temporaryRoot->SetActive(false);
+            engine::Object::Destroy(temporaryRoot.get());
         }
-        SetActive(HiddenObjectC, false);
-        if (marker) marker->SetColor(kClear);
-        EnsureTargets(thumbnailTarget_, ThumbnailWidth, ThumbnailHeight);
-        if (data) {
-            if (MapRoot)
-                for (engine::Renderer* r : MapRoot->GetComponentsInChildren<engine::Renderer>(true)) {
-                    renderers.emplace_back(r, r->enabled());
-                    r->SetEnabled(false);
-                }
-            temporaryRoot = BuildTemporaryMap(*data);
-        } else {
-            LayerVisibilityPanel::PushShowAll();
-            pushedShowAll = true;
+        SetActive(HiddenObjectC, hiddenCWasActive);
+        if (marker) marker->SetColor(markerColour);
+        if (!KeepRenderTargets) DropTargets(thumbnailTarget_);
+    }};
+    SetActive(HiddenObjectA, false);
+    SetActive(HiddenObjectB, false);
+    if (data) {
+        for (const auto& b : TabBackgrounds) {
+            backgrounds.emplace_back(b, ActiveSelf(b));
+            SetActive(b, b.get() == background.get());
         }
-        RenderAndRead(thumbnailTarget_);
-        bytes = EncodeWith(*thumbnailTarget_.readback, MapImageFormat::Png);
+    } else {
+        SetActive(background, true);
     }
-    return bytes;
+    SetActive(HiddenObjectC, false);
+    if (marker) marker->SetColor(kClear);
+    EnsureTargets(thumbnailTarget_, ThumbnailWidth, ThumbnailHeight);
+    if (drawTemporaryMap) {
+        if (MapRoot)
+            for (engine::Renderer* r : MapRoot->GetComponentsInChildren<engine::Renderer>(true)) {
+                renderers.emplace_back(r, r->enabled());
+                r->SetEnabled(false);
+            }
+        temporaryRoot = BuildTemporaryMap(*data);
+    } else {
+        LayerVisibilityPanel::PushShowAll();
+        pushedShowAll = true;
+    }
+    RenderAndRead(thumbnailTarget_);
+    take(*thumbnailTarget_.readback);
 }
 
 engine::GameObject* MapImageExporter::BuildTemporaryMap(const SaveData& data) {

@@ -95,6 +95,14 @@ public:
     // The board as a PNG thumbnail: the live one (none) or the document's, drawn with temporary
     // objects. Throws what rendering or encoding throws, after restoring the scene.
     std::vector<uint8_t> Capture(const SaveData* data = nullptr);
+    // The same picture before encoding, as a read-back of its own (RGB, bottom row first) that
+    // may be encoded on another thread. With boardShowsDocument (the live pieces are the
+    // document's, as right after it was saved from them) the document is drawn from the live
+    // pieces, every layer shown, on its own background, instead of with temporary objects.
+    std::shared_ptr<engine::Texture2D> CapturePixels(const SaveData* data, bool boardShowsDocument);
+    // Encodes such a read-back as the thumbnail's PNG; holds nothing of the exporter, so it may
+    // run on another thread, also after the exporter is gone.
+    std::function<std::vector<uint8_t>(const engine::Texture2D&)> ThumbnailEncoder() const;
 
     // Folder and file name of an export of that size, made now (the folder is created).
     std::string BuildExportPath(int width, int height);
@@ -156,6 +164,8 @@ private:
     CaptureViewState RecordView();
     void FrameCamera(const CaptureViewState& state);
     void RestoreView(const CaptureViewState& state);
+    void DrawThumbnail(const SaveData* data, bool boardShowsDocument,
+                       const std::function<void(const engine::Texture2D&)>& take);
     engine::GameObject* BuildTemporaryMap(const SaveData& data);
     std::vector<uint8_t> EncodeWith(const engine::Texture2D& readback, MapImageFormat format) const;
     void ShowNotice(const std::string& text, bool failure) { ShowNoticeOn(this, ToastPrefab.get(), ToastParent.get(), text, failure); }

@@ -87,6 +87,8 @@ PieceOwner::CustomImageAnswer WorldSaveController::FindCustomImage(std::string_v
 }
 
 void WorldSaveController::OnDestroy() {
+    // Whatever opens the slot next finds the thumbnail's rewrite done.
+    WaitForRewrite();
     ApplyPendingRemovals();
     if (InstanceRef().get() == this) InstanceRef() = nullptr;
 }

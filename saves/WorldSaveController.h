@@ -178,7 +178,7 @@ public:
     int32_t contentHash() const { return contentHash_; }
     int32_t thumbnailHash() const { return thumbnailHash_; }
     bool hasThumbnail() const { return hasThumbnail_; }
-    // A deferred thumbnail waits.
+    // A deferred thumbnail waits, or its rewrite of the slot has not reported yet.
     bool thumbnailPending() const { return thumbnailRoutine_.isRunning(); }
     // Hashes and flags as after a load of the current document.
     void ResetSaveState();
@@ -231,6 +231,10 @@ private:
                                 std::string backupPath);
     engine::IEnumerator DeferredThumbnailRoutine(int32_t saveHash, int saveNumber, std::shared_ptr<SaveData> snapshot,
                                                  std::string backupPath);
+    // A rewrite still on the writer thread writes nothing more (before a later write of the slot).
+    void SupersedeRewrite();
+    // Blocks until a rewrite still on the writer thread is done with the slot's files.
+    void WaitForRewrite();
     engine::IEnumerator StatusClearRoutine();
     void SetStatus(const std::string& text);
     void ReportPaletteProgress(float progress);
@@ -252,6 +256,8 @@ private:
     bool hasThumbnail_ = false;
     int saveCounter_ = 0;
     engine::Coroutine thumbnailRoutine_;
+    struct ThumbnailRewrite;
+    std::shared_ptr<ThumbnailRewrite> rewrite_;
     engine::Ref<EditorHud> hud_;
     bool loadFailed_ = false;
     // Keyed by the piece's instance id, which is never reused within a run.

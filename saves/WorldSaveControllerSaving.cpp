@@ -1,8 +1,11 @@
 // Saving the open layout: the save with its four switches, the autosave, its pause, the deferred
 // thumbnail and the status line.
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 #include "engine/core/Debug.h"
+#include "engine/io/FileWriterThreads.h"
 #include "saves/MapImageExporter.h"
 #include "saves/SaveStorage.h"
 #include "saves/SteamCloudBatch.h"
@@ -28,6 +31,37 @@ std::string MessageOf(const std::exception_ptr& e) {
 }
 
 } // namespace
+
+// A deferred thumbnail's encode and slot rewrite, run on a writer thread. The thread holds
+// `mutex` while it writes the slot's files and writes nothing once `superseded`: a later write
+// of the slot sets that under the mutex first, so an older version never lands after a newer one.
+struct WorldSaveController::ThumbnailRewrite {
+    std::mutex mutex;
+    std::condition_variable finishedChanged;
+    bool superseded = false;
+    bool finished = false;
+    // The main thread has taken the outcome.
+    bool reported = false;
+    SharedBytes picture;  // once it is in the slot
+    std::string encodeError;
+};
+
+void WorldSaveController::SupersedeRewrite() {
+    if (!rewrite_) return;
+    {
+        std::lock_guard lock(rewrite_->mutex);
+        rewrite_->superseded = true;
+    }
+    rewrite_.reset();
+}
+
+void WorldSaveController::WaitForRewrite() {
+    if (!rewrite_) return;
+    std::unique_lock lock(rewrite_->mutex);
+    rewrite_->finishedChanged.wait(lock, [&] { return rewrite_->finished; });
+    lock.unlock();
+    rewrite_.reset();
+}
 
 bool WorldSaveController::Save(bool makeBackup, bool withThumbnail, bool onlyIfChanged, bool deferThumbnail) {
     if (!isReady_ || autosavePauseCount_ > 0) return false;
@@ -92,6 +126,7 @@ int WorldSaveController::WriteSlot(bool makeBackup, bool stripThumbnail, std::st
         }
     } putBack{this, strip, kept};
     if (!data_) data_ = std::make_shared<SaveData>();
+    SupersedeRewrite();
     if (makeBackup) backupPath = SaveStorage::WriteAndReturn(slotName_, *data_);
     else SaveStorage::Write(slotName_, *data_);
     return ++saveCounter_;
@@ -108,32 +143,82 @@ void WorldSaveController::StartDeferredThumbnail(int32_t saveHash, int saveNumbe
     thumbnailRoutine_ = StartCoroutine(DeferredThumbnailRoutine(saveHash, saveNumber, std::move(snapshot), std::move(backupPath)));
 }
 
-// At the end of the frame after the save, unless another write came in between: the snapshot's
-// picture, then the slot (and the save's backup) written again with it.
+// At the end of the frame after the save, unless another write came in between: the
+// snapshot's picture is drawn here (from the live pieces while they still hold the saved
+// content, which they did when it was saved from them); the encode and the rewrite of the slot
+// (and the save's backup) with it go to a writer thread, which works only on the snapshot.
 engine::IEnumerator WorldSaveController::DeferredThumbnailRoutine(int32_t saveHash, int saveNumber,
                                                                   std::shared_ptr<SaveData> snapshot, std::string backupPath) {
     co_yield nullptr;
     co_yield engine::WaitForEndOfFrame{};
     if (IsCurrentSave(saveNumber, snapshot)) {
-        std::vector<uint8_t> bytes;
+        std::shared_ptr<engine::Texture2D> pixels;
         try {
-            bytes = Exporter->Capture(snapshot.get());
+            const bool boardShowsSnapshot = ContentHash(data().get()) == saveHash;
+            pixels = Exporter->CapturePixels(snapshot.get(), boardShowsSnapshot);
         } catch (...) {
             engine::Debug::LogWarning(std::string(DeferredCaptureFailedPrefix) + MessageOf(std::current_exception()), this);
-            bytes.clear();
         }
-        if (!bytes.empty() && IsCurrentSave(saveNumber, snapshot)) {
-            SharedBytes picture = MakeBytes(std::move(bytes));
-            snapshot->Thumbnail = picture;
-            try {
-                if (backupPath.empty()) SaveStorage::Write(slotName_, *snapshot);
-                else SaveStorage::WriteWithCopy(slotName_, *snapshot, backupPath);
-                thumbnailHash_ = saveHash;
-                hasThumbnail_ = true;
-                if (data_ && ContentHash(data_.get()) == saveHash) data_->Thumbnail = picture;
-            } catch (...) {
-                engine::Debug::LogWarning(std::string(RewriteFailedPrefix) + MessageOf(std::current_exception()), this);
-            }
+        if (pixels && IsCurrentSave(saveNumber, snapshot)) {
+            auto rewrite = std::make_shared<ThumbnailRewrite>();
+            auto work = [rewrite, pixels, snapshot, encode = Exporter->ThumbnailEncoder(), slot = slotName_,
+                         backup = backupPath] {
+                struct Finish {
+                    ThumbnailRewrite& r;
+                    ~Finish() {
+                        std::lock_guard lock(r.mutex);
+                        r.finished = true;
+                        r.finishedChanged.notify_all();
+                    }
+                } finish{*rewrite};
+                {
+                    std::lock_guard lock(rewrite->mutex);
+                    if (rewrite->superseded) return;
+                }
+                std::vector<uint8_t> bytes;
+                try {
+                    bytes = encode(*pixels);
+                } catch (...) {
+                    std::lock_guard lock(rewrite->mutex);
+                    rewrite->encodeError = MessageOf(std::current_exception());
+                    return;
+                }
+                if (bytes.empty()) return;
+                SharedBytes picture = MakeBytes(std::move(bytes));
+                snapshot->Thumbnail = picture;
+                std::lock_guard lock(rewrite->mutex);
+                if (rewrite->superseded) return;
+                if (backup.empty()) SaveStorage::Write(slot, *snapshot);
+                else SaveStorage::WriteWithCopy(slot, *snapshot, backup);
+                rewrite->picture = picture;
+            };
+            // The pixels are let go here, on the main thread, like every texture.
+            engine::Ref<WorldSaveController> self(this);
+            auto done = [self, rewrite, pixels, saveHash](bool ok, const std::string& error) {
+                rewrite->reported = true;
+                if (!self) return;
+                if (self->rewrite_ == rewrite) self->rewrite_.reset();
+                SharedBytes picture;
+                std::string encodeError;
+                {
+                    std::lock_guard lock(rewrite->mutex);
+                    if (rewrite->superseded) return;  // a later write holds the slot
+                    picture = rewrite->picture;
+                    encodeError = rewrite->encodeError;
+                }
+                if (!encodeError.empty()) {
+                    engine::Debug::LogWarning(std::string(DeferredCaptureFailedPrefix) + encodeError, self.get());
+                } else if (!ok) {
+                    engine::Debug::LogWarning(std::string(RewriteFailedPrefix) + error, self.get());
+                } else if (picture) {
+                    self->thumbnailHash_ = saveHash;
+                    self->hasThumbnail_ = true;
+                    if (self->data_ && ContentHash(self->data().get()) == saveHash) self->data_->Thumbnail = picture;
+                }
+            };
+            engine::FileWriterThreads::Shared().Submit("save slot: " + slotName_, std::move(work), std::move(done));
+            rewrite_ = rewrite;
+            while (!rewrite->reported) co_yield nullptr;
         }
     }
     thumbnailRoutine_ = engine::Coroutine();

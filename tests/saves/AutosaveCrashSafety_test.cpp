@@ -64,7 +64,8 @@ protected:
         for (k = 1; k < 2000; ++k) {
             PlaceStone(k);
             Controller()->AutosaveTick();
-            Frame(2);  // the thumbnail is taken and written at the end of the next frame
+            Frame(2);  // the thumbnail is taken at the end of the next frame
+            while (Controller()->thumbnailPending()) Frame();  // and written on a writer thread
             (void)!::write(out, &k, sizeof k);
         }
         ::_exit(0);

@@ -2,8 +2,12 @@
 // map export holds, the status line and failures.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "editor/EditorNames.h"
 #include "editor/ItemDefinition.h"
@@ -50,8 +54,9 @@ protected:
     static std::string StatusLine() { return Controller()->StatusText->text(); }
 };
 
-// An edit marks dirty; 15 s after the load the slot and a backup are written, its thumbnail a
-// frame later; then every 60 s, only when something changed.
+// An edit marks dirty; 15 s after the load the slot and a backup are written, the thumbnail
+// drawn a frame later and written into them on a writer thread; then every 60 s, only when
+// something changed.
 TEST_F(AutosaveTest, FifteenSecondsThenEveryMinuteOnlyWhenChanged) {
     EXPECT_FALSE(Controller()->IsDirty());
     PlaceStone(3, 4);
@@ -66,10 +71,18 @@ TEST_F(AutosaveTest, FifteenSecondsThenEveryMinuteOnlyWhenChanged) {
     Seconds(1.25f);
     EXPECT_EQ(StatusLine(), "");
 
-    // The deferred thumbnail has been rewritten into the slot: a PNG of the thumbnail size.
+    // The deferred thumbnail has been rewritten into the slot once the writer has reported: a
+    // PNG of the thumbnail size.
+    FinishWrites();
+    EXPECT_FALSE(Controller()->thumbnailPending());
     const auto stored = Stored();
     ASSERT_EQ(stored->PlacedObjects->size(), 1u);
     ASSERT_TRUE(stored->Thumbnail && !stored->Thumbnail->empty());
+    {
+        std::shared_ptr<SaveData> backup;
+        ASSERT_TRUE(SaveStorage::TryReadSaveFile(SaveStorage::GetBackups(SlotName).at(0).Path, backup));
+        EXPECT_TRUE(backup->Thumbnail && *backup->Thumbnail == *stored->Thumbnail) << "the backup has it too";
+    }
     engine::ImageInfo info;
     std::string error;
     ASSERT_TRUE(engine::ImageConversion::ReadImageInfo(*stored->Thumbnail, info, error)) << error;
@@ -164,6 +177,47 @@ TEST_F(AutosaveTest, ADeferredThumbnailIsDroppedWhenAnotherWriteCameFirst) {
     Frame(2);
     EXPECT_FALSE(Controller()->thumbnailPending());
     EXPECT_EQ(Controller()->saveCounter(), 2);
+}
+
+// The thumbnail's rewrite on the writer thread never lands over a later write of the slot: held
+// in its encode while the layout changes and is saved, it writes nothing, and the slot keeps the
+// later version with that save's own thumbnail.
+TEST_F(AutosaveTest, AThumbnailRewriteNeverLandsOverALaterWrite) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool encoding = false, release = false;
+    const auto mainThread = std::this_thread::get_id();
+    Exporter()->EncoderOverride = [&](const engine::Texture2D& t, MapImageFormat f) {
+        if (std::this_thread::get_id() != mainThread) {
+            std::unique_lock lock(mutex);
+            encoding = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+        return MapImageExporter::Encode(t, f);
+    };
+    PlaceStone(3, 4);
+    Seconds(14.75f);
+    Frame(3);  // the autosave, then its thumbnail drawn and handed over
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return encoding; }));
+    }
+    EXPECT_TRUE(Controller()->thumbnailPending());
+    PlaceStone(5, 4);
+    ASSERT_TRUE(Controller()->SaveIfNeeded());
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    FinishWrites();
+    EXPECT_FALSE(Controller()->thumbnailPending());
+    const auto stored = Stored();
+    EXPECT_EQ(stored->PlacedObjects->size(), 2u);
+    ASSERT_TRUE(stored->Thumbnail && !stored->Thumbnail->empty());
+    EXPECT_EQ(Controller()->thumbnailHash(), Controller()->contentHash());
+    EXPECT_EQ(*stored->Thumbnail, *Controller()->data()->Thumbnail) << "the later save's own picture";
 }
 
 } // namespace

@@ -7,11 +7,15 @@
 #include <stdexcept>
 
 #include "editor/EditorNames.h"
+#include "editor/ItemDefinition.h"
+#include "editor/LayerVisibilityPanel.h"
 #include "editor/PlacementController.h"
+#include "editor/PlacementUtility.h"
 #include "editor_ui/EditorHud.h"
 #include "engine/render/ImageConversion.h"
 #include "engine/ui/TMP_Text.h"
 #include "saves/EditorSceneFixture.h"
+#include "shell/AssetCache.h"
 #include "shell/TabGroup.h"
 #include "shell/UserFolders.h"
 
@@ -254,6 +258,49 @@ TEST_F(MapImageExporterTest, ADocumentThumbnailDrawsTheDocumentInPlaceOfTheBoard
     EXPECT_GT(stone.r, 110) << "the document's piece";
     EXPECT_LT(emptyCell.r, 90);
     EXPECT_LT(livePiece.r, 90) << "the live board is hidden";
+}
+
+// Right after a save the live pieces hold the document: drawn from them (every layer shown, on
+// the document's background) its thumbnail is the one the temporary objects give, pixel for pixel.
+TEST_F(MapImageExporterTest, ADocumentDrawnFromTheLivePiecesIsTheOneDrawnWithTemporaryObjects) {
+    WorldSaveController* c = Controller();
+    const struct {
+        const char* name;
+        ItemCategory category;
+    } items[] = {{"Stone", ItemCategory::Front}, {"Stone Wall", ItemCategory::Back}, {"Rope", ItemCategory::Middle},
+                 {"Mark", ItemCategory::Overlay}};
+    int x = -30;
+    for (const auto& item : items) {
+        auto* d = engine::ScriptableObject::CreateInstance<ItemDefinition>();
+        d->SetName(item.name);
+        d->SetCategory(item.category);
+        d->SetSortingOrder(WorldSaveController::DefaultSortingOrder(static_cast<int32_t>(item.category)));
+        d->SetSprite(AssetCache::Load(std::string(EditorNames::CategorySpritePrefix) + ItemCategories::Name(item.category) +
+                                      std::string(EditorNames::CategorySpriteSeparator) + item.name));
+        ASSERT_TRUE(d->sprite()) << item.name;
+        for (int i = 0; i < 6; ++i, ++x)
+            PlacementUtility::SpawnPlacedObject(c->objectsRoot()->transform(), {static_cast<float>(x / 2), 5, 0}, d, c);
+    }
+    LayerVisibilityPanel::Instance()->BackToggle->SetIsOn(false);  // hidden on screen, not in the picture
+    c->Tabs->SelectTab(1);
+    Frame();
+    const std::shared_ptr<SaveData> document = WorldSaveController::Snapshot(c->data().get());
+    document->BackgroundTab = 1;
+    const std::string before = SceneState();
+
+    const auto live = exporter_->CapturePixels(document.get(), true);
+    EXPECT_EQ(SceneState(), before);
+    const auto drawn = exporter_->CapturePixels(document.get(), false);
+    Frame();
+    EXPECT_EQ(SceneState(), before);
+    ASSERT_TRUE(live && drawn);
+    EXPECT_EQ(live->width(), 1440);
+    EXPECT_EQ(live->height(), 1080);
+    EXPECT_TRUE(live->GetRawTextureData() == drawn->GetRawTextureData());
+    // The hidden layer is in the picture: without its records it differs.
+    std::erase_if(*document->PlacedObjects, [](const auto& r) { return r->Category == 1; });
+    EXPECT_TRUE(live->GetRawTextureData() != exporter_->CapturePixels(document.get(), false)->GetRawTextureData());
+    Frame();
 }
 
 // An export that cannot make its folder shows a red failure notice and writes nothing.
