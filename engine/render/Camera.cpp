@@ -190,8 +190,7 @@ void Camera::RenderInto(const RenderTarget& target) {
     const int y0 = Mathf::RoundToInt(pr.yMin()), y1 = Mathf::RoundToInt(pr.yMax());
     const TargetRect clip{x0, target.height - y1, x1 - x0, y1 - y0};
     if (clip.empty()) return;
-    if (clearFlags_ == CameraClearFlags::SolidColor || clearFlags_ == CameraClearFlags::Skybox)
-        SpriteBatch::Fill(target, clip, Color32(backgroundColor_));
+    const bool clears = clearFlags_ == CameraClearFlags::SolidColor || clearFlags_ == CameraClearFlags::Skybox;
 
     const RenderView view = ViewFor(target.width, target.height);
     const std::vector<Renderer*>& order = RendererRegistry::Get().InDrawOrder();
@@ -219,7 +218,7 @@ void Camera::RenderInto(const RenderTarget& target) {
         });
         for (const auto& chunk : chunks) quads.insert(quads.end(), chunk.begin(), chunk.end());
     }
-    SpriteBatch::Draw(target, clip, quads);
+    SpriteBatch::Draw(target, clip, quads, clears ? std::optional<Color32>(Color32(backgroundColor_)) : std::nullopt);
 }
 
 void Camera::RenderAll(const RenderTarget& screen) {

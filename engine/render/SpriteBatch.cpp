@@ -8,13 +8,16 @@
 
 namespace engine {
 
-void SpriteBatch::Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads) {
-    if (quads.empty()) return;
+void SpriteBatch::Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads,
+                       std::optional<Color32> clear) {
+    if (quads.empty() && !clear) return;
     if (target.inMemory()) {
         // Work the renderer has queued (a clear, another pass) must land before ours.
         if (target.renderer) SDL_RenderFlush(target.renderer);
-        SpriteRasterizer::Draw(target, clip, quads);
+        // The rasterizer clears only what the quads leave showing.
+        SpriteRasterizer::Draw(target, clip, quads, clear);
     } else if (target.renderer) {
+        if (clear) SpriteGeometry::Fill(target.renderer, clip, *clear);
         SpriteGeometry::Draw(target.renderer, clip, quads);
     } else {
         Debug::LogError("SpriteBatch: the render target has neither pixels nor a renderer");

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <span>
 
 #include "engine/math/Color32.h"
@@ -11,7 +12,9 @@ namespace engine {
 // otherwise through its SDL renderer in texture batches (SpriteGeometry).
 class SpriteBatch {
 public:
-    static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads);
+    // With `clear`, the clip is first set to that colour, as Fill would.
+    static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads,
+                     std::optional<Color32> clear = std::nullopt);
     // Sets the rectangle to the colour, alpha included.
     static void Fill(const RenderTarget& target, const TargetRect& rect, Color32 color);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -143,9 +144,15 @@ inline void BlendSpan(uint8_t* dst, const uint8_t* src, const int* columns, int 
     for (; i < n; ++i, dst += 4) BlendTexel(dst, src + columns[i], tint, plain);
 }
 
-// An unrotated quad (flips allowed) with nearest sampling.
+// Target pixels [x0, x1) of one row.
+struct Run {
+    int y, x0, x1;
+};
+
+// An unrotated quad (flips allowed) with nearest sampling: every row of it inside the clip, or,
+// given runs (in row order, inside the clip), only those pixels.
 void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const SpriteQuad& q, const Texels& tex,
-                     std::vector<int>& columns) {
+                     std::vector<int>& columns, std::span<const Run> runs = {}, bool onlyRuns = false) {
     const Vector2 p0 = q.corners[0], p1 = q.corners[1], p3 = q.corners[3];
     const float xa = p0.x, xb = p1.x, ya = p0.y, yb = p3.y;
     if (xa == xb || ya == yb) return;
@@ -169,6 +176,17 @@ void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const S
         const float t = (static_cast<float>(py) + 0.5f - ya) * sy;
         return std::clamp(static_cast<int>(std::floor(tr.y + t * tr.h)), tr.y0, tr.y1);
     };
+    auto dstAt = [&](int px, int py) {
+        return target.top + static_cast<ptrdiff_t>(py) * target.pitch + static_cast<ptrdiff_t>(px) * 4;
+    };
+    if (onlyRuns) {
+        for (const Run& r : runs) {
+            const int x0 = std::max(r.x0, px0), x1 = std::min(r.x1, px1);
+            if (r.y < py0 || r.y >= py1 || x0 >= x1) continue;
+            BlendSpan(dstAt(x0, r.y), TexelAt(tex, 0, rowAt(r.y)), columns.data() + (x0 - px0), x1 - x0, q.tint, plain);
+        }
+        return;
+    }
     const int n = px1 - px0;
     int row = rowAt(py0);
     for (int py = py0; py < py1; ++py) {
@@ -181,8 +199,7 @@ void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const S
             __builtin_prefetch(next + columns[0]);
             __builtin_prefetch(next + columns[static_cast<size_t>(n - 1)]);
         }
-        uint8_t* dst = target.top + static_cast<ptrdiff_t>(py) * target.pitch + static_cast<ptrdiff_t>(px0) * 4;
-        BlendSpan(dst, src, columns.data(), n, q.tint, plain);
+        BlendSpan(dstAt(px0, py), src, columns.data(), n, q.tint, plain);
     }
 }
 
@@ -272,30 +289,231 @@ TargetRect Intersect(const TargetRect& a, const TargetRect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// The pixels inside the clip a quad may write: exactly those of an unrotated one (the fast
+// path writes every one of them), the box around any other.
+TargetRect AreaOf(const SpriteQuad& q, bool fast, const TargetRect& clip) {
+    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+    if (fast) {
+        if (q.corners[0].x == q.corners[1].x || q.corners[0].y == q.corners[3].y) return {};
+    } else {
+        const Vector2 e1 = q.corners[1] - q.corners[0], e2 = q.corners[3] - q.corners[0];
+        if (std::fabs(e1.x * e2.y - e1.y * e2.x) < 1e-12f) return {};
+    }
+    for (const Vector2& c : q.corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    const TargetRect box{FirstCovered(minX), FirstCovered(minY), FirstCovered(maxX) - FirstCovered(minX),
+                         FirstCovered(maxY) - FirstCovered(minY)};
+    return Intersect(box, clip);
+}
+
+// Whether every texel of the rectangle is opaque.
+bool AllOpaque(const Texels& t, const TexelRect& r) {
+    for (int y = r.y0; y <= r.y1; ++y) {
+        const uint8_t* texel = TexelAt(t, r.x0, y);
+        for (int x = r.x0; x <= r.x1; ++x, texel += 4)
+            if (texel[3] != 255) return false;
+    }
+    return true;
+}
+
+// How many of the n mask bytes from m on are set: 0 none, 1 some, 2 all. Reads up to 15 bytes
+// past the end.
+int Coverage(const uint8_t* m, int n) {
+    bool set = false, clear = false;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i < n; i += 16) {
+        unsigned zeros = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)), zero)));
+        const unsigned valid = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1u;
+        zeros &= valid;
+        clear |= zeros != 0;
+        set |= zeros != valid;
+    }
+#else
+    for (; i < n; ++i) (m[i] ? set : clear) = true;
+#endif
+    return !set ? 0 : clear ? 1 : 2;
+}
+
+// The first i in [from, n) whose mask byte is set (or clear, when `set` is false); n if none.
+int NextWhere(const uint8_t* m, int from, int n, bool set) {
+    int i = from;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        unsigned zeros = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)), zero)));
+        const unsigned hits = set ? ~zeros & 0xFFFFu : zeros;
+        if (hits) return i + __builtin_ctz(hits);
+    }
+#endif
+    for (; i < n; ++i)
+        if ((m[i] != 0) == set) return i;
+    return n;
+}
+
+// Appends the runs of clear mask bytes in a row of n from m on, the row being target row y from
+// column x on.
+void AppendClearRuns(const uint8_t* m, int n, int y, int x, std::vector<Run>& out) {
+    for (int i = NextWhere(m, 0, n, false); i < n;) {
+        const int end = NextWhere(m, i, n, true);
+        out.push_back({y, x + i, x + end});
+        i = end < n ? NextWhere(m, end, n, false) : n;
+    }
+}
+
+void FillRow(const RenderTarget& target, int y, int x0, int x1, uint32_t word) {
+    auto* row = reinterpret_cast<uint32_t*>(target.top + static_cast<ptrdiff_t>(y) * target.pitch);
+    std::fill(row + x0, row + x1, word);
+}
+
+uint32_t WordOf(Color32 c) {
+    uint32_t word;
+    std::memcpy(&word, &c, 4);
+    return word;
+}
+
+// A quad with its texels and the pixels it may write.
+struct Prepared {
+    const SpriteQuad* quad;
+    Texels tex;
+    TargetRect area;
+    bool fast;    // unrotated, nearest: DrawAxisAligned
+    bool opaque;  // fast, and every pixel of `area` ends up an opaque texel
+};
+
+// What one band does with one of its quads, decided walking them from the last: a quad that
+// opaque quads after it cover wholly is not drawn, one they cover in part only where they do not.
+struct Plan {
+    enum Kind : uint8_t { Whole, Runs, Hidden };
+    Kind kind;
+    uint32_t begin, end;  // its runs
+};
+
+struct BandScratch {
+    std::vector<uint8_t> mask;  // per pixel of the band: set once a quad already walked covers it
+    std::vector<Plan> plans;
+    std::vector<Run> runs;
+    std::vector<int> columns;
+};
+
+void DrawPrepared(const RenderTarget& target, const TargetRect& band, const Prepared& p, std::vector<int>& columns) {
+    if (p.fast) DrawAxisAligned(target, band, *p.quad, p.tex, columns);
+    else DrawGeneral(target, band, *p.quad, p.tex);
+}
+
+// Draws one band's quads (indices into `prepared`, in order), after clearing it to `clear` if
+// given. With `occlude`, pixels that a later opaque quad overwrites anyway are neither cleared
+// nor drawn: the result is the same, bit for bit.
+void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vector<Prepared>& prepared,
+              const std::vector<uint32_t>& list, const std::optional<Color32>& clear, bool occlude) {
+    thread_local BandScratch s;
+    if (!occlude) {
+        if (clear) {
+            const uint32_t word = WordOf(*clear);
+            for (int y = band.y; y < band.y + band.height; ++y) FillRow(target, y, band.x, band.x + band.width, word);
+        }
+        for (uint32_t i : list) DrawPrepared(target, band, prepared[i], s.columns);
+        return;
+    }
+    const int w = band.width;
+    s.mask.assign(static_cast<size_t>(w) * static_cast<size_t>(band.height) + 16, 0);
+    s.plans.resize(list.size());
+    s.runs.clear();
+    for (size_t k = list.size(); k-- > 0;) {
+        const Prepared& p = prepared[list[k]];
+        const TargetRect r = Intersect(p.area, band);
+        Plan& plan = s.plans[k];
+        plan = {Plan::Hidden, 0, 0};
+        if (r.empty()) continue;
+        uint8_t* m = s.mask.data() + static_cast<size_t>(r.y - band.y) * static_cast<size_t>(w) + (r.x - band.x);
+        bool anySet = false, anyClear = false;
+        for (int y = 0; y < r.height && !(anySet && anyClear); ++y) {
+            const int c = Coverage(m + static_cast<ptrdiff_t>(y) * w, r.width);
+            anySet |= c != 0;
+            anyClear |= c != 2;
+        }
+        if (!anyClear) continue;
+        plan.kind = Plan::Whole;
+        if (anySet && p.fast) {
+            plan.kind = Plan::Runs;
+            plan.begin = static_cast<uint32_t>(s.runs.size());
+            for (int y = 0; y < r.height; ++y)
+                AppendClearRuns(m + static_cast<ptrdiff_t>(y) * w, r.width, r.y + y, r.x, s.runs);
+            plan.end = static_cast<uint32_t>(s.runs.size());
+        }
+        if (p.opaque)
+            for (int y = 0; y < r.height; ++y) std::memset(m + static_cast<ptrdiff_t>(y) * w, 1, static_cast<size_t>(r.width));
+    }
+    if (clear) {
+        const uint32_t word = WordOf(*clear);
+        for (int y = 0; y < band.height; ++y) {
+            const uint8_t* m = s.mask.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+            for (int i = NextWhere(m, 0, w, false); i < w;) {
+                const int end = NextWhere(m, i, w, true);
+                FillRow(target, band.y + y, band.x + i, band.x + end, word);
+                i = end < w ? NextWhere(m, end, w, false) : w;
+            }
+        }
+    }
+    for (size_t k = 0; k < list.size(); ++k) {
+        const Plan& plan = s.plans[k];
+        const Prepared& p = prepared[list[k]];
+        if (plan.kind == Plan::Whole) {
+            DrawPrepared(target, band, p, s.columns);
+        } else if (plan.kind == Plan::Runs) {
+            DrawAxisAligned(target, band, *p.quad, p.tex, s.columns,
+                            std::span<const Run>(s.runs.data() + plan.begin, plan.end - plan.begin), true);
+        }
+    }
+}
+
+struct TexelRectKey {
+    const uint8_t* data;
+    int x0, y0, x1, y1;
+    bool operator==(const TexelRectKey&) const = default;
+};
+struct TexelRectHash {
+    size_t operator()(const TexelRectKey& k) const {
+        size_t h = std::hash<const void*>()(k.data);
+        for (int v : {k.x0, k.y0, k.x1, k.y1}) h = h * 1000003u ^ static_cast<size_t>(v);
+        return h;
+    }
+};
+
 } // namespace
 
-void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn, std::span<const SpriteQuad> quads) {
+void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn, std::span<const SpriteQuad> quads,
+                            std::optional<Color32> clear) {
     if (!target.inMemory()) {
         Debug::LogError("SpriteRasterizer: the target is not in memory");
         return;
     }
     const TargetRect clip = Intersect(clipIn, target.bounds());
     if (clip.empty()) return;
+    // Hiding what opaque quads cover costs a pass over every quad's pixels in a mask and a look
+    // at its texels once per sprite: worth it only for many quads.
+    const bool occlusion = quads.size() >= kQuadsWorthThreads;
 
     // Every quad with its texels and the rows it may cover.
-    struct Prepared {
-        const SpriteQuad* quad;
-        Texels tex;
-        bool fast;
-    };
     static std::vector<Prepared> prepared;
     static std::vector<std::vector<uint32_t>> bands;
+    static std::vector<uint8_t> bandOccludes;
+    static std::unordered_map<TexelRectKey, bool, TexelRectHash> opaqueRects;
     prepared.clear();
+    opaqueRects.clear();
     // Textures in other layouts than RGBA are converted once per call.
     std::unordered_map<const Texture2D*, std::vector<Color32>> converted;
     const int bandCount = (clip.height + kBandRows - 1) / kBandRows;
     if (bands.size() < static_cast<size_t>(bandCount)) bands.resize(static_cast<size_t>(bandCount));
     for (int b = 0; b < bandCount; ++b) bands[static_cast<size_t>(b)].clear();
+    bandOccludes.assign(static_cast<size_t>(bandCount), 0);
+    TexelRectKey lastKey{nullptr, 0, 0, 0, 0};
+    bool lastOpaque = false;
     for (const SpriteQuad& q : quads) {
         if (!q.texture || !*q.texture || q.tint.a == 0) continue;
         const Texture2D& t = **q.texture;
@@ -307,28 +525,37 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             if (px.empty()) px = t.GetPixels32();
             tex.data = reinterpret_cast<const uint8_t*>(px.data());
         }
-        float minY = q.corners[0].y, maxY = minY;
-        for (const Vector2& c : q.corners) minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-        const int y0 = std::max(clip.y, FirstCovered(minY)), y1 = std::min(clip.y + clip.height, FirstCovered(maxY));
-        if (y0 >= y1) continue;
+        const bool fast = tex.filter == FilterMode::Point && IsUnrotated(q);
+        const TargetRect area = AreaOf(q, fast, clip);
+        if (area.empty()) continue;
+        bool opaque = false;
+        if (occlusion && fast && q.tint.a == 255) {
+            const TexelRect tr = MakeTexelRect(q.texels, tex);
+            const TexelRectKey key{tex.data, tr.x0, tr.y0, tr.x1, tr.y1};
+            if (!(key == lastKey)) {
+                auto [it, added] = opaqueRects.try_emplace(key, false);
+                if (added) it->second = AllOpaque(tex, tr);
+                lastKey = key;
+                lastOpaque = it->second;
+            }
+            opaque = lastOpaque;
+        }
         const uint32_t index = static_cast<uint32_t>(prepared.size());
-        prepared.push_back({&q, tex, tex.filter == FilterMode::Point && IsUnrotated(q)});
-        for (int b = (y0 - clip.y) / kBandRows; b <= (y1 - 1 - clip.y) / kBandRows; ++b)
+        prepared.push_back({&q, tex, area, fast, opaque});
+        for (int b = (area.y - clip.y) / kBandRows; b <= (area.y + area.height - 1 - clip.y) / kBandRows; ++b) {
             bands[static_cast<size_t>(b)].push_back(index);
+            bandOccludes[static_cast<size_t>(b)] |= opaque;
+        }
     }
     // Band by band, so that the rows being blended stay in the cache across a band's quads;
     // bands share no pixels, so big frames spread them over threads.
     auto drawBand = [&](int b) {
-        thread_local std::vector<int> columns;
         const int top = clip.y + b * kBandRows;
         const TargetRect band{clip.x, top, clip.width, std::min(kBandRows, clip.y + clip.height - top)};
-        for (uint32_t i : bands[static_cast<size_t>(b)]) {
-            const Prepared& p = prepared[i];
-            if (p.fast) DrawAxisAligned(target, band, *p.quad, p.tex, columns);
-            else DrawGeneral(target, band, *p.quad, p.tex);
-        }
+        DrawBand(target, band, prepared, bands[static_cast<size_t>(b)], clear, bandOccludes[static_cast<size_t>(b)] != 0);
     };
-    if (prepared.size() < kQuadsWorthThreads) {
+    if (prepared.size() < kQuadsWorthThreads &&
+        (!clear || static_cast<long long>(clip.width) * clip.height < kPixelsWorthThreads)) {
         for (int b = 0; b < bandCount; ++b) drawBand(b);
     } else {
         ParallelFor::Run(bandCount, drawBand);

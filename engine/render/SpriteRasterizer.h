@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <span>
 
 #include "engine/math/Color32.h"
@@ -18,9 +19,10 @@ namespace engine {
 // nearest byte. Unrotated quads take a fast path; any other parallelogram is drawn exactly too.
 class SpriteRasterizer {
 public:
-    // Quads in order, clipped to `clip` and the target. A target that is not in memory draws
-    // nothing (logged).
-    static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads);
+    // Quads in order, clipped to `clip` and the target, over the clip first set to `clear` if
+    // given (as Fill would). A target that is not in memory draws nothing (logged).
+    static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads,
+                     std::optional<Color32> clear = std::nullopt);
     // Sets every pixel of the rectangle (clipped to the target) to the colour, alpha included.
     static void Fill(const RenderTarget& target, const TargetRect& rect, Color32 color);
 };

@@ -74,5 +74,104 @@ TEST(SpriteRasterizerTest, AxisAlignedSpansBlendExactlyAndStayInsideTheClip) {
     }
 }
 
+// Many quads in one call hide what later opaque ones cover: pixels must come out exactly as when
+// every quad is drawn by a call of its own. Stacked sprites on a grid (hidden wholly), sprites
+// half over others (hidden in part), a big opaque backdrop they mostly cover, flips, tints,
+// translucent and clear texels, rotated and bilinear quads, over several bands of rows, with and
+// without a clear colour.
+TEST(SpriteRasterizerTest, ManyQuadsDrawAsEachAloneWhateverOpaqueOnesHide) {
+    constexpr int kW = 150, kH = 110;
+    std::mt19937 rng(11);
+    auto makeTexture = [&](int size, int kind, FilterMode filter) {
+        auto t = Texture2D::Create(size, size);
+        t->SetFilterMode(filter);
+        std::vector<Color32> texels(static_cast<size_t>(size * size));
+        for (auto& c : texels) {
+            const uint32_t pick = rng() % 3;
+            const uint8_t a = kind == 0 ? 255 : pick == 0 ? 0 : pick == 1 ? 255 : static_cast<uint8_t>(rng());
+            c = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), a};
+        }
+        // One texel short of opaque in the opaque texture's top right texel.
+        if (kind == 2) {
+            for (auto& c : texels) c.a = 255;
+            texels.back().a = 254;
+        }
+        t->SetPixels32(texels);
+        t->Apply();
+        return t;
+    };
+    std::vector<std::shared_ptr<Texture2D>> textures = {
+        makeTexture(16, 0, FilterMode::Point), makeTexture(16, 1, FilterMode::Point),
+        makeTexture(16, 2, FilterMode::Point), makeTexture(8, 0, FilterMode::Bilinear)};
+    auto quadAt = [&](int tex, float x, float y, float w, float h, Rect texels, Color32 tint) {
+        SpriteQuad q;
+        q.texture = &textures[static_cast<size_t>(tex)];
+        q.corners[0] = {x, y + h};
+        q.corners[1] = {x + w, y + h};
+        q.corners[2] = {x + w, y};
+        q.corners[3] = {x, y};
+        q.texels = texels;
+        q.tint = tint;
+        return q;
+    };
+    const Color32 white(255, 255, 255, 255);
+    std::vector<SpriteQuad> quads;
+    quads.push_back(quadAt(0, -7.3f, -5.1f, 170.0f, 130.0f, Rect(0, 0, 16, 16), white));
+    const float cell = 150.0f / 13.0f;
+    for (int layer = 0; layer < 5; ++layer)
+        for (int cy = 0; cy < 10; ++cy)
+            for (int cx = 0; cx < 13; ++cx) {
+                if (rng() % 5 == 0) continue;
+                const int tex = static_cast<int>(rng() % 3);
+                const Rect texels = rng() % 2 ? Rect(0, 0, 16, 16) : Rect(4, 2, 8, 9);
+                const Color32 tint = rng() % 4 == 0 ? Color32(200, 150, 255, rng() % 2 ? 255 : 120) : white;
+                float x = static_cast<float>(cx) * cell, y = static_cast<float>(cy) * cell, w = cell, h = cell;
+                if (rng() % 6 == 0) x += cell * 0.5f, y += cell * 0.3f;
+                if (rng() % 7 == 0) x += cell, w = -cell;  // mirrored
+                if (rng() % 9 == 0) y += cell, h = -cell;
+                quads.push_back(quadAt(tex, x, y, w, h, texels, tint));
+            }
+    for (int i = 0; i < 12; ++i) {
+        SpriteQuad q = quadAt(3, static_cast<float>(rng() % 120), static_cast<float>(rng() % 90), 20.0f, 14.0f,
+                              Rect(0, 0, 8, 8), white);
+        if (i % 2) {  // a rotated one, drawn by the general path
+            q.texture = &textures[0];
+            q.corners[1].y += 3.0f;
+            q.corners[2].y += 3.0f;
+        }
+        quads.insert(quads.begin() + static_cast<long>(rng() % quads.size()), q);
+    }
+    ASSERT_GE(quads.size(), 300u);
+
+    std::vector<Color32> background(kW * kH);
+    for (auto& c : background)
+        c = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+             static_cast<uint8_t>(rng())};
+    auto targetOver = [&](std::vector<Color32>& pixels) {
+        RenderTarget target;
+        target.width = kW;
+        target.height = kH;
+        target.top = reinterpret_cast<uint8_t*>(pixels.data());
+        target.pitch = kW * 4;
+        return target;
+    };
+    const TargetRect clip{3, 2, kW - 5, kH - 3};
+    for (bool withClear : {false, true})
+        for (bool withBackdrop : {true, false}) {
+            const std::span<const SpriteQuad> drawn(quads.data() + (withBackdrop ? 0 : 1),
+                                                    quads.size() - (withBackdrop ? 0 : 1));
+            const Color32 clearColor(10, 20, 30, 40);
+            std::vector<Color32> expected = background, actual = background;
+            const RenderTarget one = targetOver(expected), all = targetOver(actual);
+            if (withClear) SpriteRasterizer::Fill(one, clip, clearColor);
+            for (const SpriteQuad& q : drawn) SpriteRasterizer::Draw(one, clip, std::span(&q, 1));
+            SpriteRasterizer::Draw(all, clip, drawn,
+                                   withClear ? std::optional<Color32>(clearColor) : std::nullopt);
+            for (int i = 0; i < kW * kH; ++i)
+                ASSERT_EQ(actual[static_cast<size_t>(i)], expected[static_cast<size_t>(i)])
+                    << "pixel " << i % kW << ", " << i / kW << " clear " << withClear << " backdrop " << withBackdrop;
+        }
+}
+
 } // namespace
 } // namespace engine
