@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -410,7 +411,7 @@ void DrawPrepared(const RenderTarget& target, const TargetRect& band, const Prep
 // given. With `occlude`, pixels that a later opaque quad overwrites anyway are neither cleared
 // nor drawn: the result is the same, bit for bit.
 void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vector<Prepared>& prepared,
-              const std::vector<uint32_t>& list, const std::optional<Color32>& clear, bool occlude) {
+              std::span<const uint32_t> list, const std::optional<Color32>& clear, bool occlude) {
     thread_local BandScratch s;
     if (!occlude) {
         if (clear) {
@@ -485,6 +486,39 @@ struct TexelRectHash {
     }
 };
 
+// Whether texel rectangles are all opaque, each looked at once per draw; neighbours in the
+// draw order mostly show the same sprite.
+class OpacityMemo {
+public:
+    void Clear() {
+        known_.clear();
+        last_ = {nullptr, 0, 0, 0, 0};
+    }
+    bool Opaque(const Texels& tex, const TexelRect& tr) {
+        const TexelRectKey key{tex.data, tr.x0, tr.y0, tr.x1, tr.y1};
+        if (key == last_) return lastOpaque_;
+        auto [it, added] = known_.try_emplace(key, false);
+        if (added) it->second = AllOpaque(tex, tr);
+        last_ = key;
+        return lastOpaque_ = it->second;
+    }
+
+private:
+    std::unordered_map<TexelRectKey, bool, TexelRectHash> known_;
+    TexelRectKey last_{nullptr, 0, 0, 0, 0};
+    bool lastOpaque_ = false;
+};
+
+// Quads are prepared in this many slices of the list, on several threads for a big draw; each
+// slice lists its quads by band, and bands read the slices in order.
+constexpr int kPrepareSlices = 16;
+
+struct Slice {
+    std::vector<std::vector<uint32_t>> bands;
+    std::vector<uint8_t> bandOccludes;
+    OpacityMemo opacity;
+};
+
 } // namespace
 
 void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn, std::span<const SpriteQuad> quads,
@@ -497,65 +531,74 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
     if (clip.empty()) return;
     // Hiding what opaque quads cover costs a pass over every quad's pixels in a mask and a look
     // at its texels once per sprite: worth it only for many quads.
-    const bool occlusion = quads.size() >= kQuadsWorthThreads;
+    const bool many = quads.size() >= kQuadsWorthThreads;
+    const int bandCount = (clip.height + kBandRows - 1) / kBandRows;
+    const int sliceCount = many ? kPrepareSlices : 1;
 
-    // Every quad with its texels and the rows it may cover.
+    // Every quad with its texels and the pixels it may write (an empty area: nothing).
     static std::vector<Prepared> prepared;
-    static std::vector<std::vector<uint32_t>> bands;
-    static std::vector<uint8_t> bandOccludes;
-    static std::unordered_map<TexelRectKey, bool, TexelRectHash> opaqueRects;
-    prepared.clear();
-    opaqueRects.clear();
+    static Slice slices[kPrepareSlices];
+    prepared.resize(quads.size());
     // Textures in other layouts than RGBA are converted once per call.
     std::unordered_map<const Texture2D*, std::vector<Color32>> converted;
-    const int bandCount = (clip.height + kBandRows - 1) / kBandRows;
-    if (bands.size() < static_cast<size_t>(bandCount)) bands.resize(static_cast<size_t>(bandCount));
-    for (int b = 0; b < bandCount; ++b) bands[static_cast<size_t>(b)].clear();
-    bandOccludes.assign(static_cast<size_t>(bandCount), 0);
-    TexelRectKey lastKey{nullptr, 0, 0, 0, 0};
-    bool lastOpaque = false;
-    for (const SpriteQuad& q : quads) {
-        if (!q.texture || !*q.texture || q.tint.a == 0) continue;
-        const Texture2D& t = **q.texture;
-        Texels tex{nullptr, t.width(), t.height(), t.filterMode(), t.wrapMode()};
-        if (t.format() == TextureFormat::RGBA32) {
-            tex.data = t.GetRawTextureData().data();
-        } else {
-            auto& px = converted[&t];
-            if (px.empty()) px = t.GetPixels32();
-            tex.data = reinterpret_cast<const uint8_t*>(px.data());
-        }
-        const bool fast = tex.filter == FilterMode::Point && IsUnrotated(q);
-        const TargetRect area = AreaOf(q, fast, clip);
-        if (area.empty()) continue;
-        bool opaque = false;
-        if (occlusion && fast && q.tint.a == 255) {
-            const TexelRect tr = MakeTexelRect(q.texels, tex);
-            const TexelRectKey key{tex.data, tr.x0, tr.y0, tr.x1, tr.y1};
-            if (!(key == lastKey)) {
-                auto [it, added] = opaqueRects.try_emplace(key, false);
-                if (added) it->second = AllOpaque(tex, tr);
-                lastKey = key;
-                lastOpaque = it->second;
+    std::mutex convertedMutex;
+    auto prepare = [&](int c) {
+        Slice& slice = slices[c];
+        if (slice.bands.size() < static_cast<size_t>(bandCount)) slice.bands.resize(static_cast<size_t>(bandCount));
+        for (int b = 0; b < bandCount; ++b) slice.bands[static_cast<size_t>(b)].clear();
+        slice.bandOccludes.assign(static_cast<size_t>(bandCount), 0);
+        slice.opacity.Clear();
+        const size_t from = quads.size() * static_cast<size_t>(c) / static_cast<size_t>(sliceCount);
+        const size_t to = quads.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(sliceCount);
+        for (size_t i = from; i < to; ++i) {
+            const SpriteQuad& q = quads[i];
+            Prepared& p = prepared[i];
+            p.area = {};
+            if (!q.texture || !*q.texture || q.tint.a == 0) continue;
+            const Texture2D& t = **q.texture;
+            Texels tex{nullptr, t.width(), t.height(), t.filterMode(), t.wrapMode()};
+            if (t.format() == TextureFormat::RGBA32) {
+                tex.data = t.GetRawTextureData().data();
+            } else {
+                std::lock_guard<std::mutex> lock(convertedMutex);
+                auto& px = converted[&t];
+                if (px.empty()) px = t.GetPixels32();
+                tex.data = reinterpret_cast<const uint8_t*>(px.data());
             }
-            opaque = lastOpaque;
+            const bool fast = tex.filter == FilterMode::Point && IsUnrotated(q);
+            const TargetRect area = AreaOf(q, fast, clip);
+            if (area.empty()) continue;
+            const bool opaque = many && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, MakeTexelRect(q.texels, tex));
+            p = {&q, tex, area, fast, opaque};
+            for (int b = (area.y - clip.y) / kBandRows; b <= (area.y + area.height - 1 - clip.y) / kBandRows; ++b) {
+                slice.bands[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
+                slice.bandOccludes[static_cast<size_t>(b)] |= opaque;
+            }
         }
-        const uint32_t index = static_cast<uint32_t>(prepared.size());
-        prepared.push_back({&q, tex, area, fast, opaque});
-        for (int b = (area.y - clip.y) / kBandRows; b <= (area.y + area.height - 1 - clip.y) / kBandRows; ++b) {
-            bands[static_cast<size_t>(b)].push_back(index);
-            bandOccludes[static_cast<size_t>(b)] |= opaque;
-        }
-    }
+    };
+    if (sliceCount == 1) prepare(0);
+    else ParallelFor::Run(sliceCount, prepare);
+
     // Band by band, so that the rows being blended stay in the cache across a band's quads;
     // bands share no pixels, so big frames spread them over threads.
     auto drawBand = [&](int b) {
         const int top = clip.y + b * kBandRows;
         const TargetRect band{clip.x, top, clip.width, std::min(kBandRows, clip.y + clip.height - top)};
-        DrawBand(target, band, prepared, bands[static_cast<size_t>(b)], clear, bandOccludes[static_cast<size_t>(b)] != 0);
+        const size_t at = static_cast<size_t>(b);
+        if (sliceCount == 1) {
+            DrawBand(target, band, prepared, slices[0].bands[at], clear, slices[0].bandOccludes[at] != 0);
+            return;
+        }
+        thread_local std::vector<uint32_t> list;
+        list.clear();
+        bool occludes = false;
+        for (int c = 0; c < sliceCount; ++c) {
+            list.insert(list.end(), slices[c].bands[at].begin(), slices[c].bands[at].end());
+            occludes |= slices[c].bandOccludes[at] != 0;
+        }
+        DrawBand(target, band, prepared, list, clear, occludes);
     };
-    if (prepared.size() < kQuadsWorthThreads &&
-        (!clear || static_cast<long long>(clip.width) * clip.height < kPixelsWorthThreads)) {
+    if (!many && (!clear || static_cast<long long>(clip.width) * clip.height < kPixelsWorthThreads)) {
         for (int b = 0; b < bandCount; ++b) drawBand(b);
     } else {
         ParallelFor::Run(bandCount, drawBand);
