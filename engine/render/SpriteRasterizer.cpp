@@ -150,10 +150,16 @@ struct Run {
     int y, x0, x1;
 };
 
+// A row of texels known to be opaque, untinted: nothing to blend.
+inline void CopySpan(uint8_t* dst, const uint8_t* src, const int* columns, int n) {
+    for (int i = 0; i < n; ++i, dst += 4) std::memcpy(dst, src + columns[i], 4);
+}
+
 // An unrotated quad (flips allowed) with nearest sampling: every row of it inside the clip, or,
-// given runs (in row order, inside the clip), only those pixels.
+// given runs (in row order, inside the clip), only those pixels. `opaque`: every texel it may
+// sample is.
 void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const SpriteQuad& q, const Texels& tex,
-                     std::vector<int>& columns, std::span<const Run> runs = {}, bool onlyRuns = false) {
+                     std::vector<int>& columns, bool opaque, std::span<const Run> runs = {}, bool onlyRuns = false) {
     const Vector2 p0 = q.corners[0], p1 = q.corners[1], p3 = q.corners[3];
     const float xa = p0.x, xb = p1.x, ya = p0.y, yb = p3.y;
     if (xa == xb || ya == yb) return;
@@ -172,6 +178,11 @@ void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const S
         columns[static_cast<size_t>(px - px0)] = std::clamp(col, tr.x0, tr.x1) * 4;
     }
     const bool plain = q.tint == Color32(255, 255, 255, 255);
+    const bool copy = plain && opaque;
+    auto span = [&](uint8_t* dst, const uint8_t* src, const int* cols, int count) {
+        if (copy) CopySpan(dst, src, cols, count);
+        else BlendSpan(dst, src, cols, count, q.tint, plain);
+    };
     const float sy = 1.0f / (yb - ya);
     auto rowAt = [&](int py) {
         const float t = (static_cast<float>(py) + 0.5f - ya) * sy;
@@ -184,7 +195,7 @@ void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const S
         for (const Run& r : runs) {
             const int x0 = std::max(r.x0, px0), x1 = std::min(r.x1, px1);
             if (r.y < py0 || r.y >= py1 || x0 >= x1) continue;
-            BlendSpan(dstAt(x0, r.y), TexelAt(tex, 0, rowAt(r.y)), columns.data() + (x0 - px0), x1 - x0, q.tint, plain);
+            span(dstAt(x0, r.y), TexelAt(tex, 0, rowAt(r.y)), columns.data() + (x0 - px0), x1 - x0);
         }
         return;
     }
@@ -200,7 +211,7 @@ void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const S
             __builtin_prefetch(next + columns[0]);
             __builtin_prefetch(next + columns[static_cast<size_t>(n - 1)]);
         }
-        BlendSpan(dstAt(px0, py), src, columns.data(), n, q.tint, plain);
+        span(dstAt(px0, py), src, columns.data(), n);
     }
 }
 
@@ -319,23 +330,26 @@ bool AllOpaque(const Texels& t, const TexelRect& r) {
     return true;
 }
 
-// How many of the n mask bytes from m on are set: 0 none, 1 some, 2 all. Reads up to 15 bytes
-// past the end.
-int Coverage(const uint8_t* m, int n) {
-    bool set = false, clear = false;
-    int i = 0;
+// Whether a rectangle of the mask (`rows` rows of n bytes from m on, `stride` apart) is set
+// nowhere (0), in part (1) or everywhere (2). Reads up to 15 bytes past each row.
+int Coverage(const uint8_t* m, ptrdiff_t stride, int n, int rows) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (; i < n; i += 16) {
-        unsigned zeros = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)), zero)));
-        const unsigned valid = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1u;
-        zeros &= valid;
-        clear |= zeros != 0;
-        set |= zeros != valid;
+    unsigned clear = 0, set = 0;
+    for (int y = 0; y < rows; ++y, m += stride) {
+        for (int i = 0; i < n; i += 16) {
+            const unsigned valid = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1u;
+            const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(
+                                       _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)), zero))) &
+                                   valid;
+            clear |= zeros;
+            set |= zeros ^ valid;
+        }
     }
 #else
-    for (; i < n; ++i) (m[i] ? set : clear) = true;
+    bool clear = false, set = false;
+    for (int y = 0; y < rows; ++y, m += stride)
+        for (int i = 0; i < n; ++i) (m[i] ? set : clear) = true;
 #endif
     return !set ? 0 : clear ? 1 : 2;
 }
@@ -365,6 +379,23 @@ void AppendClearRuns(const uint8_t* m, int n, int y, int x, std::vector<Run>& ou
         out.push_back({y, x + i, x + end});
         i = end < n ? NextWhere(m, end, n, false) : n;
     }
+}
+
+// Sets a rectangle of the mask, as Coverage reads it. Most rows are a small sprite's, too short
+// for a call to memset to pay.
+void Mark(uint8_t* m, ptrdiff_t stride, int n, int rows) {
+#if defined(__SSE2__)
+    if (n <= 16) {
+        alignas(16) static constexpr uint8_t kFirst[32] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        const __m128i ones = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirst + 16 - n));
+        for (int y = 0; y < rows; ++y, m += stride) {
+            auto* at = reinterpret_cast<__m128i*>(m);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), ones));
+        }
+        return;
+    }
+#endif
+    for (int y = 0; y < rows; ++y, m += stride) std::memset(m, 1, static_cast<size_t>(n));
 }
 
 void FillRow(const RenderTarget& target, int y, int x0, int x1, uint32_t word) {
@@ -403,7 +434,7 @@ struct BandScratch {
 };
 
 void DrawPrepared(const RenderTarget& target, const TargetRect& band, const Prepared& p, std::vector<int>& columns) {
-    if (p.fast) DrawAxisAligned(target, band, *p.quad, p.tex, columns);
+    if (p.fast) DrawAxisAligned(target, band, *p.quad, p.tex, columns, p.opaque);
     else DrawGeneral(target, band, *p.quad, p.tex);
 }
 
@@ -427,28 +458,24 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
     s.runs.clear();
     for (size_t k = list.size(); k-- > 0;) {
         const Prepared& p = prepared[list[k]];
-        const TargetRect r = Intersect(p.area, band);
+        // Areas lie inside the clip, whose columns the band shares.
+        const int y0 = std::max(p.area.y, band.y), y1 = std::min(p.area.y + p.area.height, band.y + band.height);
+        const TargetRect r{p.area.x, y0, p.area.width, y1 - y0};
         Plan& plan = s.plans[k];
         plan = {Plan::Hidden, 0, 0};
         if (r.empty()) continue;
         uint8_t* m = s.mask.data() + static_cast<size_t>(r.y - band.y) * static_cast<size_t>(w) + (r.x - band.x);
-        bool anySet = false, anyClear = false;
-        for (int y = 0; y < r.height && !(anySet && anyClear); ++y) {
-            const int c = Coverage(m + static_cast<ptrdiff_t>(y) * w, r.width);
-            anySet |= c != 0;
-            anyClear |= c != 2;
-        }
-        if (!anyClear) continue;
+        const int coverage = Coverage(m, w, r.width, r.height);
+        if (coverage == 2) continue;
         plan.kind = Plan::Whole;
-        if (anySet && p.fast) {
+        if (coverage == 1 && p.fast) {
             plan.kind = Plan::Runs;
             plan.begin = static_cast<uint32_t>(s.runs.size());
             for (int y = 0; y < r.height; ++y)
                 AppendClearRuns(m + static_cast<ptrdiff_t>(y) * w, r.width, r.y + y, r.x, s.runs);
             plan.end = static_cast<uint32_t>(s.runs.size());
         }
-        if (p.opaque)
-            for (int y = 0; y < r.height; ++y) std::memset(m + static_cast<ptrdiff_t>(y) * w, 1, static_cast<size_t>(r.width));
+        if (p.opaque) Mark(m, w, r.width, r.height);
     }
     if (clear) {
         const uint32_t word = WordOf(*clear);
@@ -467,7 +494,7 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
         if (plan.kind == Plan::Whole) {
             DrawPrepared(target, band, p, s.columns);
         } else if (plan.kind == Plan::Runs) {
-            DrawAxisAligned(target, band, *p.quad, p.tex, s.columns,
+            DrawAxisAligned(target, band, *p.quad, p.tex, s.columns, p.opaque,
                             std::span<const Run>(s.runs.data() + plan.begin, plan.end - plan.begin), true);
         }
     }
@@ -492,20 +519,22 @@ class OpacityMemo {
 public:
     void Clear() {
         known_.clear();
-        last_ = {nullptr, 0, 0, 0, 0};
+        lastData_ = nullptr;
     }
-    bool Opaque(const Texels& tex, const TexelRect& tr) {
-        const TexelRectKey key{tex.data, tr.x0, tr.y0, tr.x1, tr.y1};
-        if (key == last_) return lastOpaque_;
-        auto [it, added] = known_.try_emplace(key, false);
+    bool Opaque(const Texels& tex, const Rect& texels) {
+        if (tex.data == lastData_ && texels == lastRect_) return lastOpaque_;
+        const TexelRect tr = MakeTexelRect(texels, tex);
+        auto [it, added] = known_.try_emplace(TexelRectKey{tex.data, tr.x0, tr.y0, tr.x1, tr.y1}, false);
         if (added) it->second = AllOpaque(tex, tr);
-        last_ = key;
+        lastData_ = tex.data;
+        lastRect_ = texels;
         return lastOpaque_ = it->second;
     }
 
 private:
     std::unordered_map<TexelRectKey, bool, TexelRectHash> known_;
-    TexelRectKey last_{nullptr, 0, 0, 0, 0};
+    const uint8_t* lastData_ = nullptr;
+    Rect lastRect_;
     bool lastOpaque_ = false;
 };
 
@@ -568,7 +597,7 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             const bool fast = tex.filter == FilterMode::Point && IsUnrotated(q);
             const TargetRect area = AreaOf(q, fast, clip);
             if (area.empty()) continue;
-            const bool opaque = many && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, MakeTexelRect(q.texels, tex));
+            const bool opaque = many && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, q.texels);
             p = {&q, tex, area, fast, opaque};
             for (int b = (area.y - clip.y) / kBandRows; b <= (area.y + area.height - 1 - clip.y) / kBandRows; ++b) {
                 slice.bands[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
