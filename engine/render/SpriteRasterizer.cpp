@@ -74,7 +74,7 @@ struct TexelRect {
     int x0, y0, x1, y1;  // inclusive limits of nearest sampling
 };
 
-TexelRect MakeTexelRect(const Rect& r, const Texels& t) {
+[[gnu::always_inline]] inline TexelRect MakeTexelRect(const Rect& r, const Texels& t) {
     TexelRect tr{r.x, r.y, r.width, r.height, 0, 0, 0, 0};
     tr.x0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, t.width - 1);
     tr.y0 = std::clamp(static_cast<int>(std::floor(r.y)), 0, t.height - 1);
@@ -295,7 +295,7 @@ bool IsUnrotated(const SpriteQuad& q) {
     return c[0].y == c[1].y && c[3].y == c[2].y && c[0].x == c[3].x && c[1].x == c[2].x;
 }
 
-TargetRect Intersect(const TargetRect& a, const TargetRect& b) {
+[[gnu::always_inline]] inline TargetRect Intersect(const TargetRect& a, const TargetRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
@@ -303,7 +303,7 @@ TargetRect Intersect(const TargetRect& a, const TargetRect& b) {
 
 // The pixels inside the clip a quad may write: exactly those of an unrotated one (the fast
 // path writes every one of them), the box around any other.
-TargetRect AreaOf(const SpriteQuad& q, bool fast, const TargetRect& clip) {
+[[gnu::always_inline]] inline TargetRect AreaOf(const SpriteQuad& q, bool fast, const TargetRect& clip) {
     float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
     if (fast) {
         if (q.corners[0].x == q.corners[1].x || q.corners[0].y == q.corners[3].y) return {};
@@ -598,7 +598,19 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             const TargetRect area = AreaOf(q, fast, clip);
             if (area.empty()) continue;
             const bool opaque = many && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, q.texels);
-            p = {&q, tex, area, fast, opaque};
+            // Field by field: a whole temporary costs a store-forwarding stall per quad.
+            p.quad = &q;
+            p.tex.data = tex.data;
+            p.tex.width = tex.width;
+            p.tex.height = tex.height;
+            p.tex.filter = tex.filter;
+            p.tex.wrap = tex.wrap;
+            p.area.x = area.x;
+            p.area.y = area.y;
+            p.area.width = area.width;
+            p.area.height = area.height;
+            p.fast = fast;
+            p.opaque = opaque;
             for (int b = (area.y - clip.y) / kBandRows; b <= (area.y + area.height - 1 - clip.y) / kBandRows; ++b) {
                 slice.bands[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
                 slice.bandOccludes[static_cast<size_t>(b)] |= opaque;
