@@ -14,8 +14,9 @@ void SpriteBatch::Draw(const RenderTarget& target, const TargetRect& clip, std::
     if (target.inMemory()) {
         // Work the renderer has queued (a clear, another pass) must land before ours.
         if (target.renderer) SDL_RenderFlush(target.renderer);
-        // The rasterizer clears only what the quads leave showing.
-        SpriteRasterizer::Draw(target, clip, quads, clear);
+        // A camera's layers: the rasterizer skips what opaque sprites hide and clears only what
+        // the quads leave showing.
+        SpriteRasterizer::Draw(target, clip, quads, clear, true);
     } else if (target.renderer) {
         if (clear) SpriteGeometry::Fill(target.renderer, clip, *clear);
         SpriteGeometry::Draw(target.renderer, clip, quads);

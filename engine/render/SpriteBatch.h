@@ -12,7 +12,8 @@ namespace engine {
 // otherwise through its SDL renderer in texture batches (SpriteGeometry).
 class SpriteBatch {
 public:
-    // With `clear`, the clip is first set to that colour, as Fill would.
+    // A camera's sprites, in draw order. With `clear`, the clip is first set to that colour, as
+    // Fill would. In memory, what opaque sprites hide is not drawn (SpriteRasterizer).
     static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads,
                      std::optional<Color32> clear = std::nullopt);
     // Sets the rectangle to the colour, alpha included.

@@ -150,9 +150,26 @@ struct Run {
     int y, x0, x1;
 };
 
-// A row of texels known to be opaque, untinted: nothing to blend.
-inline void CopySpan(uint8_t* dst, const uint8_t* src, const int* columns, int n) {
-    for (int i = 0; i < n; ++i, dst += 4) std::memcpy(dst, src + columns[i], 4);
+// A row of texels known to be opaque, untinted: nothing to blend. `contiguous`: the columns
+// are consecutive texels (a sprite drawn at its own size), copied as one block.
+inline void CopySpan(uint8_t* dst, const uint8_t* src, const int* columns, int n, bool contiguous) {
+    if (contiguous) {
+        std::memcpy(dst, src + columns[0], static_cast<size_t>(n) * 4);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4, dst += 16) {
+        uint32_t t0, t1, t2, t3;
+        std::memcpy(&t0, src + columns[i], 4);
+        std::memcpy(&t1, src + columns[i + 1], 4);
+        std::memcpy(&t2, src + columns[i + 2], 4);
+        std::memcpy(&t3, src + columns[i + 3], 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2),
+                                                                         static_cast<int>(t1), static_cast<int>(t0)));
+    }
+#endif
+    for (; i < n; ++i, dst += 4) std::memcpy(dst, src + columns[i], 4);
 }
 
 // An unrotated quad (flips allowed) with nearest sampling: every row of it inside the clip, or,
@@ -179,8 +196,10 @@ void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const S
     }
     const bool plain = q.tint == Color32(255, 255, 255, 255);
     const bool copy = plain && opaque;
+    bool contiguous = true;
+    for (size_t i = 1; i < columns.size() && contiguous; ++i) contiguous = columns[i] == columns[i - 1] + 4;
     auto span = [&](uint8_t* dst, const uint8_t* src, const int* cols, int count) {
-        if (copy) CopySpan(dst, src, cols, count);
+        if (copy) CopySpan(dst, src, cols, count, contiguous);
         else BlendSpan(dst, src, cols, count, q.tint, plain);
     };
     const float sy = 1.0f / (yb - ya);
@@ -551,16 +570,17 @@ struct Slice {
 } // namespace
 
 void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn, std::span<const SpriteQuad> quads,
-                            std::optional<Color32> clear) {
+                            std::optional<Color32> clear, bool hideCovered) {
     if (!target.inMemory()) {
         Debug::LogError("SpriteRasterizer: the target is not in memory");
         return;
     }
     const TargetRect clip = Intersect(clipIn, target.bounds());
     if (clip.empty()) return;
+    const bool many = quads.size() >= kQuadsWorthThreads;
     // Hiding what opaque quads cover costs a pass over every quad's pixels in a mask and a look
     // at its texels once per sprite: worth it only for many quads.
-    const bool many = quads.size() >= kQuadsWorthThreads;
+    const bool occlusion = hideCovered && many;
     const int bandCount = (clip.height + kBandRows - 1) / kBandRows;
     const int sliceCount = many ? kPrepareSlices : 1;
 
@@ -597,7 +617,7 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             const bool fast = tex.filter == FilterMode::Point && IsUnrotated(q);
             const TargetRect area = AreaOf(q, fast, clip);
             if (area.empty()) continue;
-            const bool opaque = many && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, q.texels);
+            const bool opaque = occlusion && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, q.texels);
             // Field by field: a whole temporary costs a store-forwarding stall per quad.
             p.quad = &q;
             p.tex.data = tex.data;

@@ -21,8 +21,11 @@ class SpriteRasterizer {
 public:
     // Quads in order, clipped to `clip` and the target, over the clip first set to `clear` if
     // given (as Fill would). A target that is not in memory draws nothing (logged).
+    // `hideCovered`: for layered scenes (a camera's), where opaque sprites hide much of what lies
+    // under them: a big draw then skips every pixel a later opaque sprite overwrites anyway, and
+    // clears only what none covers; the pixels are the same.
     static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads,
-                     std::optional<Color32> clear = std::nullopt);
+                     std::optional<Color32> clear = std::nullopt, bool hideCovered = false);
     // Sets every pixel of the rectangle (clipped to the target) to the colour, alpha included.
     static void Fill(const RenderTarget& target, const TargetRect& rect, Color32 color);
 };

@@ -166,7 +166,7 @@ TEST(SpriteRasterizerTest, ManyQuadsDrawAsEachAloneWhateverOpaqueOnesHide) {
             if (withClear) SpriteRasterizer::Fill(one, clip, clearColor);
             for (const SpriteQuad& q : drawn) SpriteRasterizer::Draw(one, clip, std::span(&q, 1));
             SpriteRasterizer::Draw(all, clip, drawn,
-                                   withClear ? std::optional<Color32>(clearColor) : std::nullopt);
+                                   withClear ? std::optional<Color32>(clearColor) : std::nullopt, true);
             for (int i = 0; i < kW * kH; ++i)
                 ASSERT_EQ(actual[static_cast<size_t>(i)], expected[static_cast<size_t>(i)])
                     << "pixel " << i % kW << ", " << i / kW << " clear " << withClear << " backdrop " << withBackdrop;
