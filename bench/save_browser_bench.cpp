@@ -33,9 +33,18 @@ namespace {
 
 constexpr int kSlots = 200;
 
-// A data folder of 200 slots with a board-sized thumbnail each, made once per process.
+// A data folder of 200 slots with a board-sized thumbnail each, made once per process and
+// removed when it ends (each is some 50 MB).
+struct OwnFolder {
+    std::string path;
+    ~OwnFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 const std::string& DataFolder() {
-    static const std::string folder = [] {
+    static const OwnFolder folder{[] {
         const std::string data = "/tmp/mireholt-browser-bench-" + std::to_string(::getpid());
         engine::Application::ConfigurePaths(data, bench::ContentDir());
         auto texture = engine::Texture2D::Create(1440, 1080);
@@ -50,8 +59,8 @@ const std::string& DataFolder() {
             SaveStorage::Write("SLOT " + std::to_string(i), d);
         }
         return data;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 struct Menu {
