@@ -313,8 +313,11 @@ engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
     while (next < list.size()) {
         const double start = BudgetClock()();
         const bool inView = fastFill_;
-        const double budget =
-            inView ? std::clamp(FastFillFrame - (start - lastEnd), FastRowFloor, FastRowBudget) : RowBudget;
+        // The first batch's rows are the first the list draws, which the last frame's rest does
+        // not show yet: it gets the floor.
+        const double budget = !inView              ? RowBudget
+                              : rowFillFrames_ == 0 ? FastRowFloor
+                                                    : std::clamp(FastFillFrame - (start - lastEnd), FastRowFloor, FastRowBudget);
         double spent = 0;
         size_t made = 0;
         for (;;) {
