@@ -52,14 +52,15 @@ public:
 private:
     friend class World;
     friend class GameObject;
-    GameObject* gameObject_ = nullptr;
-    Component* (*cloner_)(const Component&) = nullptr;
+    // The flags first: they fill the object's last bytes (components come by the thousand).
     bool awoken_ = false;
     bool enabledState_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool started_ = false;
     bool startQueued_ = false;
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
+    GameObject* gameObject_ = nullptr;
+    Component* (*cloner_)(const Component&) = nullptr;
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
 };

@@ -62,12 +62,13 @@ private:
     void ReplaceTransform(std::unique_ptr<Transform> t, Component* (*cloner)(const Component&));
     template <class T, class F> void WalkChildren(bool includeInactive, F&& f) const;
 
-    ComponentList components_;
-    Transform* transform_ = nullptr;
-    int layer_ = 0;
-    std::string tag_ = "Untagged";
+    // The small fields first: they fill the object's last bytes.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    int layer_ = 0;
+    ComponentList components_;
+    Transform* transform_ = nullptr;
+    std::string tag_ = "Untagged";
     int sceneHandle_ = 0;
     size_t registryIndex_ = 0;
 };

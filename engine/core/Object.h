@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,68 @@ namespace detail {
 // Shared by an object and every handle to it; cleared when the object is destroyed.
 struct ObjectLife {
     Object* object = nullptr;
+    std::atomic<uint32_t> holders{1};  // the object itself and every handle
+};
+
+// The counted pointer to a life that objects and handles hold: a shared_ptr's job at half its
+// size and without a control block of its own, as every game object and component has one.
+// Counting is atomic: handles may be copied and dropped on any thread.
+class LifePtr {
+public:
+    LifePtr() = default;
+    LifePtr(std::nullptr_t) {}
+    LifePtr(const LifePtr& o) noexcept : p_(o.p_) { Hold(); }
+    LifePtr(LifePtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    LifePtr& operator=(const LifePtr& o) noexcept {
+        if (p_ != o.p_) {
+            LifePtr keep(o);
+            Swap(keep);
+        }
+        return *this;
+    }
+    LifePtr& operator=(LifePtr&& o) noexcept {
+        LifePtr keep(std::move(o));
+        Swap(keep);
+        return *this;
+    }
+    LifePtr& operator=(std::nullptr_t) noexcept {
+        LifePtr none;
+        Swap(none);
+        return *this;
+    }
+    ~LifePtr() { Release(); }
+
+    // A new life, held once by the pointer made.
+    static LifePtr Make() {
+        LifePtr p;
+        p.p_ = new (BlockPool::Allocate(sizeof(ObjectLife))) ObjectLife();
+        return p;
+    }
+
+    ObjectLife* get() const { return p_; }
+    ObjectLife* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    bool operator==(const LifePtr& o) const { return p_ == o.p_; }
+    // How many objects and handles hold the life (for tests).
+    uint32_t holders() const { return p_ ? p_->holders.load(std::memory_order_relaxed) : 0; }
+
+private:
+    void Swap(LifePtr& o) noexcept {
+        ObjectLife* t = p_;
+        p_ = o.p_;
+        o.p_ = t;
+    }
+    void Hold() const noexcept {
+        if (p_) p_->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Release() noexcept {
+        if (p_ && p_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            p_->~ObjectLife();
+            BlockPool::Free(p_, sizeof(ObjectLife));
+        }
+        p_ = nullptr;
+    }
+    ObjectLife* p_ = nullptr;
 };
 } // namespace detail
 
@@ -49,7 +113,7 @@ public:
     // Keeps a root game object (or a component's root object) across Single scene loads.
     static void DontDestroyOnLoad(Object* obj);
 
-    const std::shared_ptr<detail::ObjectLife>& life() const { return life_; }
+    const detail::LifePtr& life() const { return life_; }
 
 protected:
     friend class World;
@@ -57,14 +121,18 @@ protected:
     // dynamic_cast per object and component would cost more than the rest of the work.
     enum class Kind : unsigned char { Other, GameObject, Component, Script };
     std::string name_;
+
+private:
+    detail::LifePtr life_;
+    int instanceId_;
+    // Where the world keeps this object when it owns it as an asset; npos otherwise.
+    uint32_t assetSlot_ = static_cast<uint32_t>(-1);
+
+protected:
     Kind kind_ = Kind::Other;
 
 private:
-    int instanceId_;
     bool destroyPending_ = false;
-    // Where the world keeps this object when it owns it as an asset; npos otherwise.
-    size_t assetSlot_ = static_cast<size_t>(-1);
-    std::shared_ptr<detail::ObjectLife> life_;
 };
 
 // A weak handle: tests false once its object is destroyed. Using a dead handle throws
@@ -84,10 +152,11 @@ public:
     ~RefBase();
 
     Object* object() const { return life_ ? life_->object : nullptr; }
+    const detail::LifePtr& life() const { return life_; }
     void Reset(const Object* obj = nullptr) { life_ = obj ? obj->life() : nullptr; }
 
 protected:
-    std::shared_ptr<detail::ObjectLife> life_;
+    detail::LifePtr life_;
 };
 
 template <class T>

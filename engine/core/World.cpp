@@ -27,8 +27,7 @@ int g_nextInstanceId = 1;
 }
 
 Object::Object()
-    : instanceId_(g_nextInstanceId++),
-      life_(std::allocate_shared<detail::ObjectLife>(BlockPoolAllocator<detail::ObjectLife>())) {
+    : life_(detail::LifePtr::Make()), instanceId_(g_nextInstanceId++) {
     life_->object = this;
 }
 Object::Object(std::string name) : Object() { name_ = std::move(name); }
@@ -192,7 +191,7 @@ void World::ForEachGameObject(const std::function<void(GameObject*)>& fn) const 
 
 void World::AdoptAsset(std::unique_ptr<Object> asset) {
     if (!asset) return;
-    asset->assetSlot_ = assets_.size();
+    asset->assetSlot_ = static_cast<uint32_t>(assets_.size());
     assets_.push_back(std::move(asset));
 }
 
@@ -449,7 +448,7 @@ void World::DestroyNow(Object* obj) {
             auto owned = std::move(assets_[slot]);
             if (slot + 1 != assets_.size()) {
                 assets_[slot] = std::move(assets_.back());
-                assets_[slot]->assetSlot_ = slot;
+                assets_[slot]->assetSlot_ = static_cast<uint32_t>(slot);
             }
             assets_.pop_back();
         } else if (obj->life_) {

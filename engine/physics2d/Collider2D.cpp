@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Collider2D::Collider2D(const Collider2D& o) : Behaviour(o), offset_(o.offset_), isTrigger_(o.isTrigger_) {}
+Collider2D::Collider2D(const Collider2D& o) : Behaviour(o), isTrigger_(o.isTrigger_), offset_(o.offset_) {}
 
 // The world's reset frees components without messages: leaving the registry here keeps it from
 // pointing at freed colliders.

@@ -40,9 +40,9 @@ protected:
 
 private:
     friend class ColliderRegistry;
+    bool isTrigger_ = false;  // first: it fits beside the enabled switch
     int registrySlot_ = -1;
     Vector2 offset_;
-    bool isTrigger_ = false;
 };
 
 } // namespace engine

@@ -111,11 +111,10 @@ TEST_F(WorldLoadTest, ASlotOf250RecordsLoadsWithItsProgressAndRepairs) {
     // The load lets go of exactly the handles it took: one held here keeps the controller's
     // handle state after the scene is gone.
     engine::Ref<WorldSaveController> held = Controller();
-    std::weak_ptr<engine::detail::ObjectLife> life = held.get()->life();
     engine::SceneManager::LoadScene(0);
     Frame(2);
     EXPECT_FALSE(held);
-    EXPECT_FALSE(life.expired());
+    EXPECT_GE(held.life().holders(), 1u);
 }
 
 // Repairs one record at a time, as the load does; false drops the record.
