@@ -9,7 +9,7 @@
 namespace engine {
 
 // A file of the content folder read as it is: its bytes, and those bytes read as UTF-8 text.
-class TextAsset : public Object {
+class TextAsset : public NamedObject {
 public:
     TextAsset(std::string name, std::vector<uint8_t> bytes);
 

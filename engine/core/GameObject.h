@@ -14,7 +14,7 @@ enum class FindObjectsInactive { Exclude, Include };
 
 // A named object in a scene, carrying a transform and components. Created with New (in the active
 // scene) or NewTemplate (in no scene: a prefab's template that receives no messages).
-class GameObject : public Object {
+class GameObject : public NamedObject {
 public:
     static GameObject* New(std::string name = "New Game Object");
     // Starts with a RectTransform in place of the plain transform (UI objects).
@@ -70,7 +70,7 @@ private:
     Transform* transform_ = nullptr;
     std::string tag_ = "Untagged";
     int sceneHandle_ = 0;
-    size_t registryIndex_ = 0;
+    uint32_t registryIndex_ = 0;
 };
 
 namespace detail {

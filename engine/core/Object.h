@@ -93,7 +93,6 @@ private:
 class Object {
 public:
     Object();
-    explicit Object(std::string name);
     Object(const Object& other);
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -102,8 +101,10 @@ public:
     static void* operator new(size_t size) { return BlockPool::Allocate(size); }
     static void operator delete(void* p, size_t size) noexcept { BlockPool::Free(p, size); }
 
-    virtual const std::string& name() const { return name_; }
-    virtual void SetName(std::string name) { name_ = std::move(name); }
+    // Game objects and assets keep a name of their own (NamedObject); a component answers with
+    // its game object's.
+    virtual const std::string& name() const = 0;
+    virtual void SetName(std::string name) = 0;
     int GetInstanceID() const { return instanceId_; }
 
     // Deferred to the end of the frame (or `delaySeconds` of game time later). A second call is a no-op.
@@ -120,7 +121,6 @@ protected:
     // What the object is, for the world's hot paths (a destroy pass of thousands), where a
     // dynamic_cast per object and component would cost more than the rest of the work.
     enum class Kind : unsigned char { Other, GameObject, Component, Script };
-    std::string name_;
 
 private:
     detail::LifePtr life_;
@@ -133,6 +133,21 @@ protected:
 
 private:
     bool destroyPending_ = false;
+};
+
+// An object with a name of its own: game objects and assets.
+class NamedObject : public Object {
+public:
+    NamedObject() = default;
+    explicit NamedObject(std::string name) : name_(std::move(name)) {}
+    NamedObject(const NamedObject& other) : Object(other), name_(other.name_) {}
+
+    const std::string& name() const override { return name_; }
+    void SetName(std::string name) override { name_ = std::move(name); }
+
+protected:
+    friend class World;
+    std::string name_;
 };
 
 // A weak handle: tests false once its object is destroyed. Using a dead handle throws

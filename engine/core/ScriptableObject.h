@@ -7,7 +7,7 @@
 namespace engine {
 
 // A plain engine-owned asset with a name; it lives until destroyed (or the world is reset).
-class ScriptableObject : public Object {
+class ScriptableObject : public NamedObject {
 public:
     template <class T, class... Args>
     static T* CreateInstance(Args&&... args) {

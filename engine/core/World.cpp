@@ -30,8 +30,7 @@ Object::Object()
     : life_(detail::LifePtr::Make()), instanceId_(g_nextInstanceId++) {
     life_->object = this;
 }
-Object::Object(std::string name) : Object() { name_ = std::move(name); }
-Object::Object(const Object& other) : Object() { name_ = other.name_; }
+Object::Object(const Object&) : Object() {}
 Object::~Object() {
     if (life_) life_->object = nullptr;
 }
@@ -76,10 +75,13 @@ Component::Component(const Component& o)
 Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : name_; }
+// A component not (yet) on an object has no name.
+const std::string& Component::name() const {
+    static const std::string none;
+    return gameObject_ ? gameObject_->name() : none;
+}
 void Component::SetName(std::string n) {
     if (gameObject_) gameObject_->SetName(std::move(n));
-    else name_ = std::move(n);
 }
 const std::string& Component::tag() const {
     static const std::string untagged = "Untagged";
@@ -171,7 +173,7 @@ GameObject* World::CreateGameObject(std::string name, bool asTemplate) {
     go->name_ = std::move(name);
     go->sceneHandle_ = asTemplate ? 0 : activeScene_;
     GameObject* raw = go.get();
-    raw->registryIndex_ = objects_.size();
+    raw->registryIndex_ = static_cast<uint32_t>(objects_.size());
     objects_.push_back(std::move(go));
     ++liveObjects_;
     raw->components_.reserve(4);  // most objects get a few components: grow once, not per component
@@ -558,7 +560,7 @@ void World::Compact() {
     size_t n = 0;
     for (size_t i = 0; i < objects_.size(); ++i) {
         if (!objects_[i]) continue;
-        objects_[i]->registryIndex_ = n;
+        objects_[i]->registryIndex_ = static_cast<uint32_t>(n);
         if (i != n) objects_[n] = std::move(objects_[i]);
         ++n;
     }
@@ -616,7 +618,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
         GameObject* raw = g.get();
         raw->sceneHandle_ = scene;
         raw->activeInHierarchy_ = false;
-        raw->registryIndex_ = objects_.size();
+        raw->registryIndex_ = static_cast<uint32_t>(objects_.size());
         objects_.push_back(std::move(g));
         ++liveObjects_;
     }

@@ -21,7 +21,7 @@ const std::shared_ptr<Material>& Material::defaultSpriteMaterial() {
     return m;
 }
 
-Material::Material(Token, std::string name) : Object(std::move(name)) {}
+Material::Material(Token, std::string name) : NamedObject(std::move(name)) {}
 
 bool Material::HasProperty(const std::string& name) const {
     return name == kColorProperty || colors_.count(name) || floats_.count(name) || textures_.count(name);

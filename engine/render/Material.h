@@ -13,7 +13,7 @@ namespace engine {
 // `color`, which multiplies the renderer's own colour; the other values are kept for whoever
 // reads them back. Materials are shared: renderers hold them by reference count, and a
 // renderer's `material()` gives it a copy of its own (see Renderer).
-class Material : public Object {
+class Material : public NamedObject {
     struct Token {
         explicit Token() = default;
     };

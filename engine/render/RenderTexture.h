@@ -16,7 +16,7 @@ enum class RenderTextureFormat { ARGB32 = 0, Default = 7 };
 // the CPU, so captures are identical on every machine. Pixels are created transparent black on
 // first use (or by Create) and freed by Release; the depth buffer is only remembered, as
 // sprites do not need one.
-class RenderTexture : public Object {
+class RenderTexture : public NamedObject {
     struct Token {
         explicit Token() = default;
     };

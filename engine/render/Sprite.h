@@ -12,7 +12,7 @@ namespace engine {
 
 // A rectangle of a texture placed in the world: `pixelsPerUnit` texels make one world unit and
 // the pivot is the sprite's origin. A sprite keeps its texture alive.
-class Sprite : public Object {
+class Sprite : public NamedObject {
     struct Token {
         explicit Token() = default;
     };

@@ -17,7 +17,7 @@ namespace engine {
 // A picture in main memory. Pixels are row-major with the bottom row first, in `format()`.
 // Textures are shared: sprites keep theirs alive, so they are only made by `Create`.
 // Pixel writes take effect for drawing after `Apply`, which renderers notice through `version()`.
-class Texture2D : public Object {
+class Texture2D : public NamedObject {
     struct Token {
         explicit Token() = default;
     };

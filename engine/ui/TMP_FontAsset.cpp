@@ -22,7 +22,7 @@ bool EnsureTtf() {
 }
 } // namespace
 
-TMP_FontAsset::TMP_FontAsset(std::string path) : Object(std::filesystem::path(path).stem().string()), path_(std::move(path)) {}
+TMP_FontAsset::TMP_FontAsset(std::string path) : NamedObject(std::filesystem::path(path).stem().string()), path_(std::move(path)) {}
 
 TMP_FontAsset::~TMP_FontAsset() = default;
 

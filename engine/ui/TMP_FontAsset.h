@@ -15,7 +15,7 @@ class FontFace;
 // glyph atlas). The default is DejaVu Sans, or the file named by MIREHOLT_FONT. Only the
 // kMaxFaces sizes used last are kept, so a window resized through many sizes (texts scale with
 // it) does not keep a face for each; a text holds on to the face it was laid out with.
-class TMP_FontAsset : public Object {
+class TMP_FontAsset : public NamedObject {
 public:
     // The shared default font; never null (a missing file logs an error once and lays out with
     // synthesised metrics).
