@@ -139,7 +139,12 @@ CategoryCatalogView* BuildCatalogue(RectTransform* panel, const Templates& t, Ca
     tabGrid->SetConstraintCount(kTabColumns);
 
     RectTransform* frame = W::Fill("CatalogueFrame", panel, {0, 0}, {0, -(tabsHeight + 8)});
-    W::Paint(frame, W::CardEdge);
+    // The edge is four strips rather than a panel under the view, which would hide all of it
+    // but its outer unit and still be filled every frame (an eighth of the screen's drawing).
+    W::Paint(W::Rect("CatalogueFrameLeft", frame, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {1, 0}), W::CardEdge);
+    W::Paint(W::Rect("CatalogueFrameRight", frame, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {1, 0}), W::CardEdge);
+    W::Paint(W::Rect("CatalogueFrameTop", frame, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1}), W::CardEdge);
+    W::Paint(W::Rect("CatalogueFrameBottom", frame, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 1}), W::CardEdge);
     RectTransform* viewport = W::Fill("CatalogueView", frame, {1, 1}, {-1, -1});
     W::Paint(viewport, W::CardFace, true);
     viewport->gameObject()->AddComponent<engine::RectMask2D>();
