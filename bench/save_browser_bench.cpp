@@ -2,7 +2,8 @@
 // list fill within 6 ms with the tab in view (max_frame_ms, the main thread's whole longest frame
 // of the fill, drawing included, the saves tab opened by its button; max_batch_ms, the longest
 // row batch with its layout; fill_frames, the frames the fill took, row_frames those that made
-// rows; tab_frame_ms, the longest frame before the fill starts), and,
+// rows; tab_frame_ms, the longest frame before the fill starts; thumb_frame_ms, the longest of
+// the thumbnail pass's first 60 frames), and,
 // coming back from the editor, re-reading the one stale slot and rebinding its row at most 10 ms.
 #include <benchmark/benchmark.h>
 
@@ -103,12 +104,21 @@ struct Menu {
             longest = std::max(longest, took);
             fillFrames += filling;
         }
-        return menu->listBuilt();
+        if (!menu->listBuilt()) return false;
+        // The first frames of the thumbnail pass, the rows in view first.
+        for (int i = 0; i < kThumbnailFrames && menu->thumbnailsLoading(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            player->Step();
+            thumbnailFrame = std::max(thumbnailFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return true;
     }
+    static constexpr int kThumbnailFrames = 60;
+    double thumbnailFrame = 0;
 };
 
 void BM_SaveBrowserFill200Slots(benchmark::State& state) {
-    double worst = 0, longestFrame = 0, tabFrame = 0;
+    double worst = 0, longestFrame = 0, tabFrame = 0, thumbnailFrame = 0;
     int frames = 0, rowFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -122,6 +132,7 @@ void BM_SaveBrowserFill200Slots(benchmark::State& state) {
         worst = std::max(worst, menu.browser()->longestRowBatch());
         longestFrame = std::max(longestFrame, menu.longestFrame);
         tabFrame = std::max(tabFrame, menu.tabFrame);
+        thumbnailFrame = std::max(thumbnailFrame, menu.thumbnailFrame);
         frames = menu.fillFrames;
         rowFrames = menu.browser()->rowFillFrames();
         state.PauseTiming();
@@ -134,6 +145,7 @@ void BM_SaveBrowserFill200Slots(benchmark::State& state) {
     state.counters["fill_frames"] = frames;
     state.counters["row_frames"] = rowFrames;
     state.counters["tab_frame_ms"] = tabFrame * 1000;
+    state.counters["thumb_frame_ms"] = thumbnailFrame * 1000;
 }
 BENCHMARK(BM_SaveBrowserFill200Slots)->Unit(benchmark::kMillisecond)->Iterations(3);
 
