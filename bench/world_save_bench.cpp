@@ -147,8 +147,9 @@ BENCHMARK(BM_WorldLoadOfAFullBoard)->Unit(benchmark::kMillisecond)->Iterations(5
 
 // The autosave's frame (hash, snapshot, encode, seal, slot and backup), then the next frame's
 // deferred thumbnail of the snapshot, each timed on its own; and, untimed, the time until the
-// thumbnail's rewrite on the writer thread has reported.
-void BM_AutosaveFramesOfAFullBoard(benchmark::State& state) {
+// thumbnail's rewrite on the writer thread has reported. With an edit in between, the layout has
+// changed by the time the thumbnail is drawn, which then cannot come from the live pieces.
+void AutosaveFrames(benchmark::State& state, bool editInBetween) {
     Program& p = TheProgram();
     WorldSaveController* c = p.OpenEditor();
     if (!c) {
@@ -162,6 +163,7 @@ void BM_AutosaveFramesOfAFullBoard(benchmark::State& state) {
         auto start = Clock::now();
         c->AutosaveTick();
         const double save = Ms(Clock::now() - start);
+        if (editInBetween) (*c->data()->PlacedObjects)[1]->Z += 0.01f;
         start = Clock::now();
         p.player->Step();  // the frame after the save: the routine waits for its end
         p.player->Step();
@@ -187,7 +189,10 @@ void BM_AutosaveFramesOfAFullBoard(benchmark::State& state) {
     state.counters["save_worst_ms"] = saveWorst;
     state.counters["thumbnail_worst_ms"] = thumbWorst;
 }
+void BM_AutosaveFramesOfAFullBoard(benchmark::State& state) { AutosaveFrames(state, false); }
 BENCHMARK(BM_AutosaveFramesOfAFullBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_AutosaveFramesOfAFullBoardEditedInBetween(benchmark::State& state) { AutosaveFrames(state, true); }
+BENCHMARK(BM_AutosaveFramesOfAFullBoardEditedInBetween)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The export's main-thread part, in the default format and as PNG.
 void BM_ExportOfAFullBoard(benchmark::State& state) {

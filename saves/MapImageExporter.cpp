@@ -3,7 +3,9 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <unordered_map>
 
+#include "editor/GridPiece.h"
 #include "editor/LayerVisibilityPanel.h"
 #include "editor/SpriteIdResolver.h"
 #include "engine/core/Debug.h"
@@ -275,10 +277,11 @@ std::function<std::vector<uint8_t>(const engine::Texture2D&)> MapImageExporter::
 }
 
 // Record what changes; hide the helpers and the marker; show the document's background alone
-// (or the current one for the live board); draw the document with temporary objects in place of
-// the hidden pieces, or show every layer of the live board; draw, read back and hand the
-// read-back to `take`; then put back flags, backgrounds, renderers, layers and colour, and drop
-// the temporary objects.
+// (or the current one for the live board); show every layer of the live board; for a document
+// the board does not show as it is, hide the pieces that hold none of its records and draw the
+// records no piece holds with temporary objects; draw, read back and hand the read-back to
+// `take`; then put back flags, backgrounds, renderers, layers and colour, and drop the temporary
+// objects.
 void MapImageExporter::DrawThumbnail(const SaveData* data, bool boardShowsDocument,
                                      const std::function<void(const engine::Texture2D&)>& take) {
     const bool hiddenAWasActive = ActiveSelf(HiddenObjectA);
@@ -289,7 +292,7 @@ void MapImageExporter::DrawThumbnail(const SaveData* data, bool boardShowsDocume
     const int tabIndex = data ? data->BackgroundTab : (Tabs ? Tabs->CurrentIndex : -1);
     engine::Ref<GameObject> background = CurrentTabBackground(tabIndex);
     const bool backgroundWasActive = ActiveSelf(background);
-    const bool drawTemporaryMap = data && !boardShowsDocument;
+    const bool matchPieces = data && !boardShowsDocument;
 
     std::vector<std::pair<engine::Ref<GameObject>, bool>> backgrounds;
     std::vector<std::pair<engine::Ref<engine::Renderer>, bool>> renderers;
@@ -324,27 +327,63 @@ void MapImageExporter::DrawThumbnail(const SaveData* data, bool boardShowsDocume
     SetActive(HiddenObjectC, false);
     if (marker) marker->SetColor(kClear);
     EnsureTargets(thumbnailTarget_, ThumbnailWidth, ThumbnailHeight);
-    if (drawTemporaryMap) {
-        if (MapRoot)
-            for (engine::Renderer* r : MapRoot->GetComponentsInChildren<engine::Renderer>(true)) {
+    LayerVisibilityPanel::PushShowAll();
+    pushedShowAll = true;
+    if (matchPieces) {
+        std::vector<const PlacedObjectData*> unheld;
+        for (GameObject* piece : MatchPieces(*data, unheld))
+            for (engine::Renderer* r : piece->GetComponentsInChildren<engine::Renderer>(true)) {
                 renderers.emplace_back(r, r->enabled());
                 r->SetEnabled(false);
             }
-        temporaryRoot = BuildTemporaryMap(*data);
-    } else {
-        LayerVisibilityPanel::PushShowAll();
-        pushedShowAll = true;
+        if (!unheld.empty()) temporaryRoot = BuildTemporaryMap(*data, unheld);
     }
     RenderAndRead(thumbnailTarget_);
     take(*thumbnailTarget_.readback);
 }
 
-engine::GameObject* MapImageExporter::BuildTemporaryMap(const SaveData& data) {
+// A document saved from the board a moment ago differs from it in a few records at most, so
+// most pieces can draw their own record: pieces and records are paired by the record's hash.
+// Without the save controller's records, or when the custom images differ (a piece's look would
+// then differ from its record's), no piece is paired.
+std::vector<GameObject*> MapImageExporter::MatchPieces(const SaveData& data, std::vector<const PlacedObjectData*>& unheld) const {
+    std::vector<GameObject*> unpaired;
+    std::unordered_map<int32_t, int> wanted;  // record hash → records of the document not yet paired
+    const SaveData* live = SaveController ? SaveController->data().get() : nullptr;
+    const bool pair = live && WorldSaveController::HashCustomImages(live->CustomImages) ==
+                                  WorldSaveController::HashCustomImages(data.CustomImages);
+    if (pair && data.PlacedObjects) {
+        wanted.reserve(data.PlacedObjects->size());
+        for (const auto& record : *data.PlacedObjects)
+            if (record && !record->SpriteId.empty()) ++wanted[WorldSaveController::HashPlacedObject(record.get())];
+    }
+    if (MapRoot)
+        for (engine::Transform* child : MapRoot->children()) {
+            if (pair) {
+                const GridPiece* piece = child->GetComponent<GridPiece>();
+                const WorldSaveController::Record record = piece ? SaveController->RecordOf(piece) : nullptr;
+                auto it = record ? wanted.find(WorldSaveController::HashPlacedObject(record.get())) : wanted.end();
+                if (it != wanted.end() && it->second > 0) {
+                    --it->second;
+                    continue;
+                }
+            }
+            unpaired.push_back(child->gameObject());
+        }
+    if (data.PlacedObjects)
+        for (const auto& record : *data.PlacedObjects) {
+            if (!record || record->SpriteId.empty()) continue;
+            auto it = pair ? wanted.find(WorldSaveController::HashPlacedObject(record.get())) : wanted.end();
+            if (pair && (it == wanted.end() || it->second <= 0)) continue;  // a piece draws it
+            if (pair) --it->second;
+            unheld.push_back(record.get());
+        }
+    return unpaired;
+}
+
+engine::GameObject* MapImageExporter::BuildTemporaryMap(const SaveData& data, const std::vector<const PlacedObjectData*>& records) {
     GameObject* root = GameObject::New(std::string(TemporaryRootName));
-    if (!data.PlacedObjects) return root;
-    for (const auto& record : *data.PlacedObjects) {
-        if (!record) continue;
-        if (record->SpriteId.empty()) continue;
+    for (const PlacedObjectData* record : records) {
         auto sprite =
             SpriteIdResolver::Resolve(record->Name, record->SpriteId, static_cast<ItemCategory>(record->Category), &data);
         if (!sprite) continue;

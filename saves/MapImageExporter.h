@@ -27,8 +27,9 @@ class WorldSaveController;
 // - the export (the K key, or RequestExport): the whole board at ExportWidth × ExportHeight, the
 //   board doubled and framed, encoded by Format and written by a file-writer thread into the
 //   program's pictures folder; a notice tells whether the file was written;
-// - save thumbnails (Capture): the live board, or a saved document drawn with temporary objects,
-//   as a PNG of ThumbnailWidth × ThumbnailHeight from the camera as the scene placed it.
+// - save thumbnails (Capture): the live board, or a saved document (drawn by the live pieces that
+//   hold its records, temporary objects drawing the rest), as a PNG of ThumbnailWidth ×
+//   ThumbnailHeight from the camera as the scene placed it.
 // Both leave every flag, scale, position, colour, camera setting and render target of the scene
 // as they found it, also when rendering or encoding throws. Main thread only, except the file
 // write.
@@ -92,13 +93,15 @@ public:
     // logged and shown in a notice; the scene is restored in every case.
     void ExportNow();
 
-    // The board as a PNG thumbnail: the live one (none) or the document's, drawn with temporary
-    // objects. Throws what rendering or encoding throws, after restoring the scene.
+    // The board as a PNG thumbnail: the live one (none) or the document's, every layer shown,
+    // the document's records that no live piece holds drawn with temporary objects and the
+    // pieces that hold none of them hidden. Throws what rendering or encoding throws, after
+    // restoring the scene.
     std::vector<uint8_t> Capture(const SaveData* data = nullptr);
     // The same picture before encoding, as a read-back of its own (RGB, bottom row first) that
     // may be encoded on another thread. With boardShowsDocument (the live pieces are the
-    // document's, as right after it was saved from them) the document is drawn from the live
-    // pieces, every layer shown, on its own background, instead of with temporary objects.
+    // document's, as right after it was saved from them) the pieces are not paired with the
+    // records: they are all drawn, on the document's background.
     std::shared_ptr<engine::Texture2D> CapturePixels(const SaveData* data, bool boardShowsDocument);
     // Encodes such a read-back as the thumbnail's PNG; holds nothing of the exporter, so it may
     // run on another thread, also after the exporter is gone.
@@ -166,7 +169,11 @@ private:
     void RestoreView(const CaptureViewState& state);
     void DrawThumbnail(const SaveData* data, bool boardShowsDocument,
                        const std::function<void(const engine::Texture2D&)>& take);
-    engine::GameObject* BuildTemporaryMap(const SaveData& data);
+    // The pieces under MapRoot that hold none of the document's records, and (into unheld) the
+    // records with a sprite id that no piece holds.
+    std::vector<engine::GameObject*> MatchPieces(const SaveData& data, std::vector<const PlacedObjectData*>& unheld) const;
+    // Objects drawing those records of the document, under a new root.
+    engine::GameObject* BuildTemporaryMap(const SaveData& data, const std::vector<const PlacedObjectData*>& records);
     std::vector<uint8_t> EncodeWith(const engine::Texture2D& readback, MapImageFormat format) const;
     void ShowNotice(const std::string& text, bool failure) { ShowNoticeOn(this, ToastPrefab.get(), ToastParent.get(), text, failure); }
 

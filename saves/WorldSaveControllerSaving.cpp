@@ -144,9 +144,9 @@ void WorldSaveController::StartDeferredThumbnail(int32_t saveHash, int saveNumbe
 }
 
 // At the end of the frame after the save, unless another write came in between: the
-// snapshot's picture is drawn here (from the live pieces while they still hold the saved
-// content, which they did when it was saved from them); the encode and the rewrite of the slot
-// (and the save's backup) with it go to a writer thread, which works only on the snapshot.
+// snapshot's picture is drawn here, from the live pieces (it was saved from them), those changed
+// since then standing aside for temporary objects; the encode and the rewrite of the slot (and
+// the save's backup) with it go to a writer thread, which works only on the snapshot.
 engine::IEnumerator WorldSaveController::DeferredThumbnailRoutine(int32_t saveHash, int saveNumber,
                                                                   std::shared_ptr<SaveData> snapshot, std::string backupPath) {
     co_yield nullptr;

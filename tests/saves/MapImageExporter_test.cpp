@@ -260,15 +260,18 @@ TEST_F(MapImageExporterTest, ADocumentThumbnailDrawsTheDocumentInPlaceOfTheBoard
     EXPECT_LT(livePiece.r, 90) << "the live board is hidden";
 }
 
-// Right after a save the live pieces hold the document: drawn from them (every layer shown, on
-// the document's background) its thumbnail is the one the temporary objects give, pixel for pixel.
-TEST_F(MapImageExporterTest, ADocumentDrawnFromTheLivePiecesIsTheOneDrawnWithTemporaryObjects) {
+// A document thumbnail is drawn from the live pieces where they hold its records: right after a
+// save, all of them (every layer shown, on the document's background); after edits, the pieces
+// that changed are hidden and the records they no longer hold drawn with temporary objects. Both
+// give, pixel for pixel, the picture of the document drawn with temporary objects alone.
+TEST_F(MapImageExporterTest, ADocumentIsDrawnFromTheLivePiecesThatHoldItsRecords) {
     WorldSaveController* c = Controller();
     const struct {
         const char* name;
         ItemCategory category;
     } items[] = {{"Stone", ItemCategory::Front}, {"Stone Wall", ItemCategory::Back}, {"Rope", ItemCategory::Middle},
                  {"Mark", ItemCategory::Overlay}};
+    std::vector<ItemDefinition*> definitions;
     int x = -30;
     for (const auto& item : items) {
         auto* d = engine::ScriptableObject::CreateInstance<ItemDefinition>();
@@ -278,6 +281,7 @@ TEST_F(MapImageExporterTest, ADocumentDrawnFromTheLivePiecesIsTheOneDrawnWithTem
         d->SetSprite(AssetCache::Load(std::string(EditorNames::CategorySpritePrefix) + ItemCategories::Name(item.category) +
                                       std::string(EditorNames::CategorySpriteSeparator) + item.name));
         ASSERT_TRUE(d->sprite()) << item.name;
+        definitions.push_back(d);
         for (int i = 0; i < 6; ++i, ++x)
             PlacementUtility::SpawnPlacedObject(c->objectsRoot()->transform(), {static_cast<float>(x / 2), 5, 0}, d, c);
     }
@@ -285,22 +289,44 @@ TEST_F(MapImageExporterTest, ADocumentDrawnFromTheLivePiecesIsTheOneDrawnWithTem
     c->Tabs->SelectTab(1);
     Frame();
     const std::shared_ptr<SaveData> document = WorldSaveController::Snapshot(c->data().get());
-    document->BackgroundTab = 1;
     const std::string before = SceneState();
+    auto drawnAlone = [&] {
+        engine::Ref<WorldSaveController> controller = exporter_->SaveController;
+        exporter_->SaveController = nullptr;  // no records to pair pieces with
+        auto pixels = exporter_->CapturePixels(document.get(), false);
+        exporter_->SaveController = controller;
+        Frame();
+        return pixels;
+    };
+    const auto alone = drawnAlone();
+    EXPECT_EQ(SceneState(), before);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->width(), 1440);
+    EXPECT_EQ(alone->height(), 1080);
 
     const auto live = exporter_->CapturePixels(document.get(), true);
     EXPECT_EQ(SceneState(), before);
-    const auto drawn = exporter_->CapturePixels(document.get(), false);
+    ASSERT_TRUE(live);
+    EXPECT_TRUE(live->GetRawTextureData() == alone->GetRawTextureData());
+
+    // Edits since: a piece gone, one moved, one added.
+    auto* pieces = &c->objectsRoot()->transform()->children();
+    engine::Object::DestroyImmediate(pieces->at(2)->gameObject());
+    engine::GameObject* moved = pieces->at(8)->gameObject();
+    moved->transform()->SetPosition({-35, 9, 0});
+    c->OnPieceChanged(moved->GetComponent<GridPiece>());
+    PlacementUtility::SpawnPlacedObject(c->objectsRoot()->transform(), {10, 10, 0}, definitions[0], c);
     Frame();
-    EXPECT_EQ(SceneState(), before);
-    ASSERT_TRUE(live && drawn);
-    EXPECT_EQ(live->width(), 1440);
-    EXPECT_EQ(live->height(), 1080);
-    EXPECT_TRUE(live->GetRawTextureData() == drawn->GetRawTextureData());
+    ASSERT_NE(WorldSaveController::ContentHash(c->data().get()), WorldSaveController::ContentHash(document.get()));
+    const std::string edited = SceneState();
+    const auto paired = exporter_->CapturePixels(document.get(), false);
+    Frame();
+    EXPECT_EQ(SceneState(), edited);
+    EXPECT_TRUE(paired->GetRawTextureData() == alone->GetRawTextureData());
+
     // The hidden layer is in the picture: without its records it differs.
     std::erase_if(*document->PlacedObjects, [](const auto& r) { return r->Category == 1; });
-    EXPECT_TRUE(live->GetRawTextureData() != exporter_->CapturePixels(document.get(), false)->GetRawTextureData());
-    Frame();
+    EXPECT_TRUE(drawnAlone()->GetRawTextureData() != alone->GetRawTextureData());
 }
 
 // An export that cannot make its folder shows a red failure notice and writes nothing.
