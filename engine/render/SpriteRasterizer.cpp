@@ -445,8 +445,61 @@ struct Plan {
     uint32_t begin, end;  // its runs
 };
 
+// The rectangles opaque quads already walked cover wholly: sprites stacked on a grid cover
+// exactly the ones under them, found here without reading the mask. Open addressing; a slot
+// counts only while its stamp is the band's.
+class CoveredRects {
+public:
+    void Reset() {
+        if (slots_.empty()) slots_.resize(kSlots);
+        if (++stamp_ == 0) {
+            for (Slot& slot : slots_) slot.stamp = 0;
+            stamp_ = 1;
+        }
+        used_ = 0;
+    }
+    bool Contains(const TargetRect& r) const {
+        const uint64_t key = KeyOf(r);
+        for (size_t i = Hash(key);; i = (i + 1) & (kSlots - 1)) {
+            const Slot& slot = slots_[i];
+            if (slot.stamp != stamp_) return false;
+            if (slot.key == key) return true;
+        }
+    }
+    void Add(const TargetRect& r) {
+        if (used_ >= kSlots / 2) return;  // full enough: the mask still answers
+        const uint64_t key = KeyOf(r);
+        for (size_t i = Hash(key);; i = (i + 1) & (kSlots - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.stamp != stamp_) {
+                slot = {key, stamp_};
+                ++used_;
+                return;
+            }
+            if (slot.key == key) return;
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 4096;
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t stamp = 0;
+    };
+    static uint64_t KeyOf(const TargetRect& r) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(r.x)) << 48 |
+               static_cast<uint64_t>(static_cast<uint16_t>(r.y)) << 32 |
+               static_cast<uint64_t>(static_cast<uint16_t>(r.width)) << 16 | static_cast<uint16_t>(r.height);
+    }
+    static size_t Hash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52) & (kSlots - 1); }
+    std::vector<Slot> slots_;
+    uint32_t stamp_ = 0;
+    size_t used_ = 0;
+};
+
 struct BandScratch {
     std::vector<uint8_t> mask;  // per pixel of the band: set once a quad already walked covers it
+    CoveredRects covered;
     std::vector<Plan> plans;
     std::vector<Run> runs;
     std::vector<int> columns;
@@ -473,6 +526,7 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
     }
     const int w = band.width;
     s.mask.assign(static_cast<size_t>(w) * static_cast<size_t>(band.height) + 16, 0);
+    s.covered.Reset();
     s.plans.resize(list.size());
     s.runs.clear();
     for (size_t k = list.size(); k-- > 0;) {
@@ -483,6 +537,7 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
         Plan& plan = s.plans[k];
         plan = {Plan::Hidden, 0, 0};
         if (r.empty()) continue;
+        if (s.covered.Contains(r)) continue;
         uint8_t* m = s.mask.data() + static_cast<size_t>(r.y - band.y) * static_cast<size_t>(w) + (r.x - band.x);
         const int coverage = Coverage(m, w, r.width, r.height);
         if (coverage == 2) continue;
@@ -494,7 +549,10 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
                 AppendClearRuns(m + static_cast<ptrdiff_t>(y) * w, r.width, r.y + y, r.x, s.runs);
             plan.end = static_cast<uint32_t>(s.runs.size());
         }
-        if (p.opaque) Mark(m, w, r.width, r.height);
+        if (p.opaque) {
+            Mark(m, w, r.width, r.height);
+            s.covered.Add(r);
+        }
     }
     if (clear) {
         const uint32_t word = WordOf(*clear);
