@@ -194,8 +194,6 @@ void Camera::RenderInto(const RenderTarget& target) {
 
     const RenderView view = ViewFor(target.width, target.height);
     const std::vector<Renderer*>& order = RendererRegistry::Get().InDrawOrder();
-    static std::vector<SpriteQuad> quads;
-    quads.clear();
     auto collect = [&view](const Renderer* const* first, const Renderer* const* last, std::vector<SpriteQuad>& out) {
         for (; first != last; ++first) {
             const Renderer* r = *first;
@@ -204,21 +202,30 @@ void Camera::RenderInto(const RenderTarget& target) {
             r->AppendQuads(view, out);
         }
     };
+    const std::optional<Color32> clearTo = clears ? std::optional<Color32>(Color32(backgroundColor_)) : std::nullopt;
     if (order.size() < kRenderersWorthThreads) {
+        static std::vector<SpriteQuad> quads;
+        quads.clear();
         collect(order.data(), order.data() + order.size(), quads);
-    } else {
-        // A big scene is culled in chunks on several threads (each renderer by one of them),
-        // then the chunks are put back together in draw order.
-        static std::vector<std::vector<SpriteQuad>> chunks(kCullChunks);
-        const size_t n = order.size();
-        ParallelFor::Run(static_cast<int>(kCullChunks), [&](int c) {
-            const size_t from = n * static_cast<size_t>(c) / kCullChunks, to = n * static_cast<size_t>(c + 1) / kCullChunks;
-            chunks[static_cast<size_t>(c)].clear();
-            collect(order.data() + from, order.data() + to, chunks[static_cast<size_t>(c)]);
-        });
-        for (const auto& chunk : chunks) quads.insert(quads.end(), chunk.begin(), chunk.end());
+        SpriteBatch::Draw(target, clip, quads, clearTo);
+        return;
     }
-    SpriteBatch::Draw(target, clip, quads, clears ? std::optional<Color32>(Color32(backgroundColor_)) : std::nullopt);
+    // A big scene is culled in chunks on several threads (each renderer by one of them), and the
+    // chunks are drawn one after the other. Each list has a cache line of its own: threads
+    // appending to neighbouring lists would otherwise pass one line to and fro.
+    struct alignas(64) Chunk {
+        std::vector<SpriteQuad> quads;
+    };
+    static std::vector<Chunk> chunks(kCullChunks);
+    const size_t n = order.size();
+    ParallelFor::Run(static_cast<int>(kCullChunks), [&](int c) {
+        const size_t from = n * static_cast<size_t>(c) / kCullChunks, to = n * static_cast<size_t>(c + 1) / kCullChunks;
+        chunks[static_cast<size_t>(c)].quads.clear();
+        collect(order.data() + from, order.data() + to, chunks[static_cast<size_t>(c)].quads);
+    });
+    std::span<const SpriteQuad> parts[kCullChunks];
+    for (size_t c = 0; c < kCullChunks; ++c) parts[c] = chunks[c].quads;
+    SpriteBatch::Draw(target, clip, std::span<const std::span<const SpriteQuad>>(parts, kCullChunks), clearTo);
 }
 
 void Camera::RenderAll(const RenderTarget& screen) {

@@ -25,6 +25,19 @@ void SpriteBatch::Draw(const RenderTarget& target, const TargetRect& clip, std::
     }
 }
 
+void SpriteBatch::Draw(const RenderTarget& target, const TargetRect& clip,
+                       std::span<const std::span<const SpriteQuad>> parts, std::optional<Color32> clear) {
+    if (target.inMemory()) {
+        if (target.renderer) SDL_RenderFlush(target.renderer);
+        SpriteRasterizer::Draw(target, clip, parts, clear, true);
+    } else if (target.renderer) {
+        if (clear) SpriteGeometry::Fill(target.renderer, clip, *clear);
+        for (std::span<const SpriteQuad> quads : parts) SpriteGeometry::Draw(target.renderer, clip, quads);
+    } else if (clear || !parts.empty()) {
+        Debug::LogError("SpriteBatch: the render target has neither pixels nor a renderer");
+    }
+}
+
 void SpriteBatch::Fill(const RenderTarget& target, const TargetRect& rect, Color32 color) {
     if (target.inMemory()) {
         if (target.renderer) SDL_RenderFlush(target.renderer);

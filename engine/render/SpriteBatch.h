@@ -16,6 +16,9 @@ public:
     // Fill would. In memory, what opaque sprites hide is not drawn (SpriteRasterizer).
     static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads,
                      std::optional<Color32> clear = std::nullopt);
+    // The same for sprites kept in several lists, drawn one list after the other.
+    static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const std::span<const SpriteQuad>> parts,
+                     std::optional<Color32> clear);
     // Sets the rectangle to the colour, alpha included.
     static void Fill(const RenderTarget& target, const TargetRect& rect, Color32 color);
 };

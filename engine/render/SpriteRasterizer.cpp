@@ -615,8 +615,8 @@ private:
     bool lastOpaque_ = false;
 };
 
-// Quads are prepared in this many slices of the list, on several threads for a big draw; each
-// slice lists its quads by band, and bands read the slices in order.
+// A big draw given as one list is prepared in this many slices of it, on several threads; each
+// slice (or list given) lists its quads by band, and bands read the slices in order.
 constexpr int kPrepareSlices = 16;
 
 struct Slice {
@@ -627,25 +627,49 @@ struct Slice {
 
 } // namespace
 
-void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn, std::span<const SpriteQuad> quads,
+void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads,
                             std::optional<Color32> clear, bool hideCovered) {
+    std::span<const SpriteQuad> parts[kPrepareSlices];
+    size_t count = 1;
+    if (quads.size() < kQuadsWorthThreads) {
+        parts[0] = quads;
+    } else {
+        count = kPrepareSlices;
+        for (size_t c = 0; c < count; ++c) {
+            const size_t from = quads.size() * c / count, to = quads.size() * (c + 1) / count;
+            parts[c] = quads.subspan(from, to - from);
+        }
+    }
+    Draw(target, clip, std::span<const std::span<const SpriteQuad>>(parts, count), clear, hideCovered);
+}
+
+void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn,
+                            std::span<const std::span<const SpriteQuad>> parts, std::optional<Color32> clear,
+                            bool hideCovered) {
     if (!target.inMemory()) {
         Debug::LogError("SpriteRasterizer: the target is not in memory");
         return;
     }
     const TargetRect clip = Intersect(clipIn, target.bounds());
     if (clip.empty()) return;
-    const bool many = quads.size() >= kQuadsWorthThreads;
+    // Where each list starts in the whole.
+    static std::vector<size_t> starts;
+    starts.resize(parts.size() + 1);
+    starts[0] = 0;
+    for (size_t c = 0; c < parts.size(); ++c) starts[c + 1] = starts[c] + parts[c].size();
+    const size_t total = starts.back();
+    const bool many = total >= kQuadsWorthThreads;
     // Hiding what opaque quads cover costs a pass over every quad's pixels in a mask and a look
     // at its texels once per sprite: worth it only for many quads.
     const bool occlusion = hideCovered && many;
     const int bandCount = (clip.height + kBandRows - 1) / kBandRows;
-    const int sliceCount = many ? kPrepareSlices : 1;
+    const int sliceCount = static_cast<int>(parts.size());
 
     // Every quad with its texels and the pixels it may write (an empty area: nothing).
     static std::vector<Prepared> prepared;
-    static Slice slices[kPrepareSlices];
-    prepared.resize(quads.size());
+    static std::vector<Slice> slices;
+    if (slices.size() < parts.size()) slices.resize(parts.size());
+    prepared.resize(total);
     // Textures in other layouts than RGBA are converted once per call.
     std::unordered_map<const Texture2D*, std::vector<Color32>> converted;
     std::mutex convertedMutex;
@@ -655,10 +679,9 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
         for (int b = 0; b < bandCount; ++b) slice.bands[static_cast<size_t>(b)].clear();
         slice.bandOccludes.assign(static_cast<size_t>(bandCount), 0);
         slice.opacity.Clear();
-        const size_t from = quads.size() * static_cast<size_t>(c) / static_cast<size_t>(sliceCount);
-        const size_t to = quads.size() * static_cast<size_t>(c + 1) / static_cast<size_t>(sliceCount);
-        for (size_t i = from; i < to; ++i) {
-            const SpriteQuad& q = quads[i];
+        const std::span<const SpriteQuad> quads = parts[static_cast<size_t>(c)];
+        for (size_t i = starts[static_cast<size_t>(c)], j = 0; j < quads.size(); ++i, ++j) {
+            const SpriteQuad& q = quads[j];
             Prepared& p = prepared[i];
             p.area = {};
             if (!q.texture || !*q.texture || q.tint.a == 0) continue;
@@ -695,8 +718,11 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             }
         }
     };
-    if (sliceCount == 1) prepare(0);
-    else ParallelFor::Run(sliceCount, prepare);
+    if (!many) {
+        for (int c = 0; c < sliceCount; ++c) prepare(c);
+    } else {
+        ParallelFor::Run(sliceCount, prepare);
+    }
 
     // Band by band, so that the rows being blended stay in the cache across a band's quads;
     // bands share no pixels, so big frames spread them over threads.

@@ -26,6 +26,10 @@ public:
     // clears only what none covers; the pixels are the same.
     static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const SpriteQuad> quads,
                      std::optional<Color32> clear = std::nullopt, bool hideCovered = false);
+    // The same for quads kept in several lists, drawn one list after the other (a camera's
+    // renderers gathered on several threads, each into a list of its own).
+    static void Draw(const RenderTarget& target, const TargetRect& clip, std::span<const std::span<const SpriteQuad>> parts,
+                     std::optional<Color32> clear, bool hideCovered);
     // Sets every pixel of the rectangle (clipped to the target) to the colour, alpha included.
     static void Fill(const RenderTarget& target, const TargetRect& rect, Color32 color);
 };
