@@ -261,7 +261,10 @@ private:
     engine::Ref<EditorHud> hud_;
     bool loadFailed_ = false;
     // Keyed by the piece's instance id, which is never reused within a run.
-    std::unordered_map<int, Record> records_;
+    // Its nodes are pooled (a board's thousands, made and dropped with their pieces).
+    std::unordered_map<int, Record, std::hash<int>, std::equal_to<int>,
+                       engine::BlockPoolAllocator<std::pair<const int, Record>>>
+        records_;
     // Records already dropped from records_ that are still in the document's list (each once).
     mutable std::vector<const PlacedObjectData*> pendingRemovals_;
 };

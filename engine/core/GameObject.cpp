@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
@@ -8,6 +11,24 @@ namespace engine {
 GameObject* GameObject::New(std::string name) { return World::Get().CreateGameObject(std::move(name), false); }
 GameObject* GameObject::NewTemplate(std::string name) {
     return World::Get().CreateGameObject(std::move(name), true);
+}
+
+const std::string& GameObject::UntaggedTag() {
+    static const std::string* untagged = new std::string("Untagged");
+    return *untagged;
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == *tag_) return;
+    if (tag == UntaggedTag()) {
+        tag_ = &UntaggedTag();
+        return;
+    }
+    // Never freed: objects may outlive the statics. Nodes keep their address as the set grows.
+    static auto* mutex = new std::mutex();
+    static auto* tags = new std::unordered_set<std::string>();
+    std::lock_guard lock(*mutex);
+    tag_ = &*tags->insert(std::move(tag)).first;
 }
 
 GameObject::~GameObject() {

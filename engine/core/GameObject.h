@@ -25,9 +25,9 @@ public:
     Transform* transform() const { return transform_; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    void SetTag(std::string tag);
+    bool CompareTag(const std::string& tag) const { return *tag_ == tag; }
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
@@ -68,7 +68,9 @@ private:
     int layer_ = 0;
     ComponentList components_;
     Transform* transform_ = nullptr;
-    std::string tag_ = "Untagged";
+    // Tags are few and objects many: each distinct tag is kept once, for the life of the process.
+    const std::string* tag_ = &UntaggedTag();
+    static const std::string& UntaggedTag();
     int sceneHandle_ = 0;
     uint32_t registryIndex_ = 0;
 };

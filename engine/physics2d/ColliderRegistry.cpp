@@ -77,6 +77,7 @@ void ColliderRegistry::Register(Collider2D* c) {
     e = Entry();
     e.inDirtyList = listed;
     e.collider = c;
+    e.listing.slot = slot;
     e.listing.gameObject = c->gameObject();
     e.listing.order = ++nextOrder_;
     e.listing.trigger = c->isTrigger();
@@ -171,9 +172,12 @@ void ColliderRegistry::Bucket(int slot) {
         for (int y = y0; y <= y1; ++y) {
             // Oldest first: a new collider goes to the back; one listed again goes to its place.
             std::vector<CellItem>& list = cells_[Key(x, y)];
+            // Grown by half, not doubled: most cells keep a few boxes (a board cell one a layer),
+            // and a doubled list would be mostly room.
+            if (list.size() == list.capacity()) list.reserve(list.size() + std::max<size_t>(1, list.size() / 2));
             auto at = std::find_if(list.rbegin(), list.rend(),
-                                   [&](const CellItem& i) { return i.listing.order < e.listing.order; });
-            list.insert(at.base(), CellItem{e.listing, slot});
+                                   [&](const CellItem& i) { return i.order < e.listing.order; });
+            list.insert(at.base(), e.listing);
         }
     if (bucketedCount_ == 0) {
         gridX0_ = x0;
@@ -248,16 +252,16 @@ void ColliderRegistry::VisitPoint(Vector2 p, const Filter& filter, F&& fn) {
             auto cell = cells_.find(Key(x, y));
             if (cell == cells_.end()) continue;
             for (const CellItem& item : cell->second) {
-                if (!item.listing.box.Holds(p)) continue;
+                if (!item.box.Holds(p)) continue;
                 // A box listed in more than one of these cells counts in the first only.
                 if (onBorder) {
                     const Entry& e = entries_[item.slot];
                     if (x != std::max(x0, e.cellX0) || y != std::max(y0, e.cellY0)) continue;
                 }
                 bool moved = false;
-                if (!Admit(item.slot, item.listing, filter, moved)) continue;
+                if (!Admit(item.slot, item, filter, moved)) continue;
                 if (moved && !entries_[item.slot].listing.box.Holds(p)) continue;
-                fn(item.slot, item.listing.order);
+                fn(item.slot, item.order);
             }
         }
 }
@@ -286,17 +290,17 @@ int ColliderRegistry::NewestAt(Vector2 p, const Filter& filter) {
             if (cell == cells_.end()) continue;
             const std::vector<CellItem>& list = cell->second;
             for (auto item = list.rbegin(); item != list.rend(); ++item) {
-                if (best >= 0 && item->listing.order < bestOrder) break;
-                if (!item->listing.box.Holds(p)) continue;
+                if (best >= 0 && item->order < bestOrder) break;
+                if (!item->box.Holds(p)) continue;
                 if (onBorder) {
                     const Entry& e = entries_[item->slot];
                     if (x != std::max(x0, e.cellX0) || y != std::max(y0, e.cellY0)) continue;
                 }
                 bool moved = false;
-                if (!Admit(item->slot, item->listing, filter, moved)) continue;
+                if (!Admit(item->slot, *item, filter, moved)) continue;
                 if (moved && !entries_[item->slot].listing.box.Holds(p)) continue;
                 best = item->slot;
-                bestOrder = item->listing.order;
+                bestOrder = item->order;
                 break;
             }
         }
@@ -372,7 +376,7 @@ void ColliderRegistry::RayTest(RayState& r, int slot, const Listing& listed) {
 void ColliderRegistry::RayVisitCell(RayState& r, int cx, int cy) {
     auto cell = cells_.find(Key(cx, cy));
     if (cell == cells_.end()) return;
-    for (const CellItem& item : cell->second) RayTest(r, item.slot, item.listing);
+    for (const CellItem& item : cell->second) RayTest(r, item.slot, item);
 }
 
 // Walks the cells along the ray in order (shifted space: cell c spans [c, c + 1]) until the

@@ -71,6 +71,7 @@ private:
         unsigned long long poseVersion = 0;
         unsigned long long order = 0;  // registration sequence; higher is newer
         bool trigger = false;
+        int slot = -1;  // the entry's
     };
     struct Entry {
         Listing listing;
@@ -80,10 +81,8 @@ private:
         bool oversize = false;
         bool inDirtyList = false;
     };
-    struct CellItem {
-        Listing listing;
-        int slot;
-    };
+    // A cell's copy of a listing (its slot in the padding a separate field would have added).
+    using CellItem = Listing;
     struct CellHash {
         size_t operator()(uint64_t k) const {
             k ^= k >> 31;

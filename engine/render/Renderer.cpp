@@ -14,7 +14,7 @@ Renderer::Renderer() {
 }
 
 Renderer::Renderer(const Renderer& o)
-    : Behaviour(o), material_(o.material_), sortingLayerID_(o.sortingLayerID_), sortingOrder_(o.sortingOrder_) {
+    : Behaviour(o), sortingLayerID_(o.sortingLayerID_), material_(o.material_), sortingOrder_(o.sortingOrder_) {
     RendererRegistry::Get().Register(this);
 }
 

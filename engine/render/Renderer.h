@@ -56,14 +56,14 @@ public:
 
 private:
     friend class RendererRegistry;
-    std::shared_ptr<Material> material_;
+    // Ordered to leave no padding: there is a renderer to every board piece.
     bool ownsMaterial_ = false;
+    bool pending_ = false;  // the registry's
     int sortingLayerID_ = 0;
+    std::shared_ptr<Material> material_;
     int sortingOrder_ = 0;
+    int slot_ = -1;  // the registry's
     uint64_t serial_ = 0;
-    // The registry's bookkeeping.
-    int slot_ = -1;
-    bool pending_ = false;
 };
 
 } // namespace engine
