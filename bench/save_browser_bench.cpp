@@ -149,6 +149,38 @@ void BM_SaveBrowserFill200Slots(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBrowserFill200Slots)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The list made while the saves tab was hidden (the menu's own start after 1.25 s on the home
+// tab), then the tab opened: max_frame_ms is the longest of the 90 frames from the click, the
+// tab's rows all laid out and drawn when it appears, and the thumbnails going on.
+void BM_SaveBrowserOpenTheTabOnAFilledList(benchmark::State& state) {
+    double longestFrame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SaveBrowserMenu::ClearCache();
+        Menu menu;
+        SaveBrowserMenu* browser = menu.browser();
+        auto* tabs = engine::FindAnyObjectByType<MainMenuTabs>();
+        for (int i = 0; i < 2000 && browser && !browser->listBuilt(); ++i) menu.player->Step();
+        state.ResumeTiming();
+        if (!browser || !tabs || !browser->listBuilt()) {
+            state.SkipWithError("no list built behind the home tab");
+            break;
+        }
+        tabs->OnTabButton(MainMenuTabs::Tab::Saves);
+        for (int i = 0; i < 90; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            menu.player->Step();
+            longestFrame = std::max(longestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        menu.player.reset();
+        engine::World::Get().Reset();
+        state.ResumeTiming();
+    }
+    state.counters["max_frame_ms"] = longestFrame * 1000;
+}
+BENCHMARK(BM_SaveBrowserOpenTheTabOnAFilledList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Back from the editor: the list shows from the cache and the one pending slot is read again
 // with its thumbnail; timed is that read and the rebinding of the rows.
 void BM_SaveBrowserStaleRowAfterTheEditor(benchmark::State& state) {

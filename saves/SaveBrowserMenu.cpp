@@ -357,16 +357,21 @@ engine::IEnumerator SaveBrowserMenu::ListFillRoutine() {
 
 // Rows in order, each a band of its picture's rows at a time, within the frame's budget and at
 // least one band a frame: the rows in view come first, and no frame decodes a whole picture.
+// A step is not begun when the longest of this frame's steps would no longer fit.
 engine::IEnumerator SaveBrowserMenu::ThumbnailRoutine() {
     co_yield nullptr;
     size_t next = 0;
     while (next < rows_.size()) {
         const double start = BudgetClock()();
         const double budget = fastFill_ ? FastThumbnailBudget : ThumbnailBudget;
+        double before = start, now = start, longest = 0;
         do {
             const auto& row = rows_[next];
             if (!row || row->StepThumbnail(ThumbnailBandRows)) ++next;
-        } while (next < rows_.size() && BudgetClock()() - start < budget);
+            before = now;
+            now = BudgetClock()();
+            longest = std::max(longest, now - before);
+        } while (next < rows_.size() && now - start + longest < budget);
         co_yield nullptr;
     }
     thumbnailRoutine_ = engine::Coroutine();
