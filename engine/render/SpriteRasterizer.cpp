@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -106,6 +108,38 @@ inline __m128i BlendHalf(__m128i s, __m128i d) {
 }
 #endif
 
+// The texel column of pixels px0 + i, i < n, as (clamp(floor(tx + ((px + 0.5) - xa) × sx × tw),
+// lo, hi)) × 4: the same float operations in the same order as one at a time, four at once.
+void ColumnsOf(int* out, int px0, int n, float xa, float sx, float tx, float tw, int lo, int hi) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 half = _mm_set1_ps(0.5f), vxa = _mm_set1_ps(xa), vsx = _mm_set1_ps(sx);
+    const __m128 vtx = _mm_set1_ps(tx), vtw = _mm_set1_ps(tw);
+    const __m128i vlo = _mm_set1_epi32(lo), vhi = _mm_set1_epi32(hi), intMin = _mm_set1_epi32(INT32_MIN);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i px = _mm_add_epi32(_mm_set1_epi32(px0 + i), _mm_set_epi32(3, 2, 1, 0));
+        const __m128 s = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(px), half), vxa), vsx);
+        const __m128 x = _mm_add_ps(vtx, _mm_mul_ps(s, vtw));
+        // floor: the truncation, one lower where it rounded up; out of range stays INT32_MIN, as
+        // the conversion of one value gives it.
+        __m128i col = _mm_cvttps_epi32(x);
+        const __m128i roundedUp = _mm_andnot_si128(_mm_cmpeq_epi32(col, intMin),
+                                                   _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(col), x)));
+        col = _mm_add_epi32(col, roundedUp);
+        const __m128i below = _mm_cmplt_epi32(col, vlo);
+        col = _mm_or_si128(_mm_and_si128(below, vlo), _mm_andnot_si128(below, col));
+        const __m128i above = _mm_cmpgt_epi32(col, vhi);
+        col = _mm_or_si128(_mm_and_si128(above, vhi), _mm_andnot_si128(above, col));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_slli_epi32(col, 2));
+    }
+#endif
+    for (; i < n; ++i) {
+        const float s = (static_cast<float>(px0 + i) + 0.5f - xa) * sx;
+        const int col = static_cast<int>(std::floor(tx + s * tw));
+        out[i] = std::clamp(col, lo, hi) * 4;
+    }
+}
+
 // One row of an axis-aligned quad: n pixels from dst on, the i-th taking the texel at
 // src + columns[i]. Opaque texels are stored, clear ones skipped, the rest blended; with SSE2,
 // four at a time, and groups that are all opaque or all clear never blend.
@@ -188,12 +222,7 @@ void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const S
 
     const TexelRect tr = MakeTexelRect(q.texels, tex);
     columns.resize(static_cast<size_t>(px1 - px0));
-    const float sx = 1.0f / (xb - xa);
-    for (int px = px0; px < px1; ++px) {
-        const float s = (static_cast<float>(px) + 0.5f - xa) * sx;
-        const int col = static_cast<int>(std::floor(tr.x + s * tr.w));
-        columns[static_cast<size_t>(px - px0)] = std::clamp(col, tr.x0, tr.x1) * 4;
-    }
+    ColumnsOf(columns.data(), px0, px1 - px0, xa, 1.0f / (xb - xa), tr.x, tr.w, tr.x0, tr.x1);
     const bool plain = q.tint == Color32(255, 255, 255, 255);
     const bool copy = plain && opaque;
     bool contiguous = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -70,6 +72,64 @@ TEST(SpriteRasterizerTest, AxisAlignedSpansBlendExactlyAndStayInsideTheClip) {
                 if (y < kH - 2 && tx >= 0 && tx < kTex && ty >= 0 && ty < kTex)
                     expected = Over(texels[ty * kTex + tx], tint, before);
                 ASSERT_EQ(pixels[y * kW + x], expected) << x << ", " << y << " tint a " << int(tint.a);
+            }
+    }
+}
+
+// Scaled and mirrored sprites sample the texel under each pixel's centre: the column and row
+// worked out one pixel at a time, in the rasterizer's float operations, must match what it draws
+// (its columns are computed four at once), for shrunk, grown, mirrored and fractional quads.
+TEST(SpriteRasterizerTest, ScaledAndMirroredSpritesSampleTheTexelUnderEachPixelCentre) {
+    constexpr int kTexW = 37, kTexH = 29, kW = 90, kH = 70;
+    std::mt19937 rng(7);
+    auto texture = Texture2D::Create(kTexW, kTexH);
+    texture->SetFilterMode(FilterMode::Point);
+    std::vector<Color32> texels(kTexW * kTexH);
+    for (auto& c : texels)
+        c = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+             static_cast<uint8_t>(rng() % 2 ? 255 : rng())};
+    texture->SetPixels32(texels);
+    texture->Apply();
+    const Rect texelRect(3.5f, 2.0f, 30.25f, 25.0f);
+    struct Case {
+        float xa, ya, xb, yb;  // bottom-left and top-right corners as placed (mirrored when reversed)
+    };
+    for (const Case& c : {Case{2.3f, 60.7f, 15.1f, 50.2f}, Case{1.0f, 68.0f, 88.6f, 3.4f},
+                          Case{80.2f, 40.0f, 10.7f, 5.5f}, Case{-20.4f, 10.0f, 60.9f, 66.1f},
+                          Case{5.0f, 30.0f, 42.0f, 1.0f}}) {
+        std::vector<Color32> pixels(kW * kH, Color32(9, 8, 7, 255));
+        RenderTarget target;
+        target.width = kW;
+        target.height = kH;
+        target.top = reinterpret_cast<uint8_t*>(pixels.data());
+        target.pitch = kW * 4;
+        SpriteQuad q;
+        q.texture = &texture;
+        q.corners[0] = {c.xa, c.ya};
+        q.corners[1] = {c.xb, c.ya};
+        q.corners[2] = {c.xb, c.yb};
+        q.corners[3] = {c.xa, c.yb};
+        q.texels = texelRect;
+        SpriteRasterizer::Draw(target, {0, 0, kW, kH}, std::span(&q, 1));
+
+        auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+        const int x0 = static_cast<int>(std::floor(texelRect.x)), y0 = static_cast<int>(std::floor(texelRect.y));
+        const int x1 = static_cast<int>(std::ceil(texelRect.x + texelRect.width)) - 1;
+        const int y1 = static_cast<int>(std::ceil(texelRect.y + texelRect.height)) - 1;
+        const float sx = 1.0f / (c.xb - c.xa), sy = 1.0f / (c.yb - c.ya);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                Color32 expected(9, 8, 7, 255);
+                const bool inX = x >= first(std::min(c.xa, c.xb)) && x < first(std::max(c.xa, c.xb));
+                const bool inY = y >= first(std::min(c.ya, c.yb)) && y < first(std::max(c.ya, c.yb));
+                if (inX && inY) {
+                    const float s = (static_cast<float>(x) + 0.5f - c.xa) * sx;
+                    const float t = (static_cast<float>(y) + 0.5f - c.ya) * sy;
+                    const int col = std::clamp(static_cast<int>(std::floor(texelRect.x + s * texelRect.width)), x0, x1);
+                    const int row = std::clamp(static_cast<int>(std::floor(texelRect.y + t * texelRect.height)), y0, y1);
+                    expected = Over(texels[static_cast<size_t>(row * kTexW + col)], Color32(255, 255, 255, 255), expected);
+                }
+                ASSERT_EQ(pixels[static_cast<size_t>(y * kW + x)], expected) << x << ", " << y << " case " << c.xa;
             }
     }
 }
