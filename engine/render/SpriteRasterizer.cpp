@@ -16,6 +16,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -140,11 +143,83 @@ void ColumnsOf(int* out, int px0, int n, float xa, float sx, float tx, float tw,
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at once where the processor has AVX2: the same 16-bit arithmetic as the SSE2
+// path, in two 128-bit halves side by side.
+#define MIREHOLT_AVX2 1
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+[[gnu::target("avx2")]] inline __m256i Div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+[[gnu::target("avx2")]] inline __m256i BlendQuarter(__m256i s, __m256i d) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    const __m256i dk = _mm256_mullo_epi16(d, k);
+    const __m256i colour = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), dk));
+    const __m256i alpha = _mm256_add_epi16(a, Div255x16(dk));
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    return _mm256_or_si256(_mm256_andnot_si256(alphaLanes, colour), _mm256_and_si256(alphaLanes, alpha));
+}
+
+// As much of the row as fills whole groups of eight; returns how many pixels that was.
+[[gnu::target("avx2")]] int BlendSpan8(uint8_t* dst, const uint8_t* src, const int* columns, int n, Color32 tint,
+                                       bool plain) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint16 = _mm256_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a,
+                                            tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
+    const int alphaBytes = static_cast<int>(0x88888888u);
+    int i = 0;
+    for (; i + 8 <= n; i += 8, dst += 32) {
+        __m256i texels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src),
+                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i)), 1);
+        __m256i lo = _mm256_unpacklo_epi8(texels, zero), hi = _mm256_unpackhi_epi8(texels, zero);
+        if (!plain) {
+            lo = Div255x16(_mm256_mullo_epi16(lo, tint16));
+            hi = Div255x16(_mm256_mullo_epi16(hi, tint16));
+            texels = _mm256_packus_epi16(lo, hi);
+        }
+        const int opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi8(texels, _mm256_set1_epi8(-1))) & alphaBytes;
+        if (opaque == alphaBytes) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), texels);
+            continue;
+        }
+        const int clear = _mm256_movemask_epi8(_mm256_cmpeq_epi8(texels, zero)) & alphaBytes;
+        if (clear == alphaBytes) continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+        const __m256i outLo = BlendQuarter(lo, _mm256_unpacklo_epi8(d, zero));
+        const __m256i outHi = BlendQuarter(hi, _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_packus_epi16(outLo, outHi));
+    }
+    return i;
+}
+
+[[gnu::target("avx2")]] int CopySpan8(uint8_t* dst, const uint8_t* src, const int* columns, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8, dst += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(src),
+                                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i)), 1));
+    return i;
+}
+#endif
+
 // One row of an axis-aligned quad: n pixels from dst on, the i-th taking the texel at
 // src + columns[i]. Opaque texels are stored, clear ones skipped, the rest blended; with SSE2,
 // four at a time, and groups that are all opaque or all clear never blend.
 inline void BlendSpan(uint8_t* dst, const uint8_t* src, const int* columns, int n, Color32 tint, bool plain) {
     int i = 0;
+#if defined(MIREHOLT_AVX2)
+    if (kHasAvx2 && n >= 8) {
+        i = BlendSpan8(dst, src, columns, n, tint, plain);
+        dst += static_cast<ptrdiff_t>(i) * 4;
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i tint16 = _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
@@ -192,6 +267,12 @@ inline void CopySpan(uint8_t* dst, const uint8_t* src, const int* columns, int n
         return;
     }
     int i = 0;
+#if defined(MIREHOLT_AVX2)
+    if (kHasAvx2 && n >= 8) {
+        i = CopySpan8(dst, src, columns, n);
+        dst += static_cast<ptrdiff_t>(i) * 4;
+    }
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4, dst += 16) {
         uint32_t t0, t1, t2, t3;
