@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "editor/BoardGeometry.h"
 #include "editor/GridPiece.h"
 #include "editor/LayerVisibilityPanel.h"
 #include "editor/SpriteIdResolver.h"
@@ -347,37 +348,58 @@ void MapImageExporter::DrawThumbnail(const SaveData* data, bool boardShowsDocume
 // Without the save controller's records, or when the custom images differ (a piece's look would
 // then differ from its record's), no piece is paired.
 std::vector<GameObject*> MapImageExporter::MatchPieces(const SaveData& data, std::vector<const PlacedObjectData*>& unheld) const {
-    std::vector<GameObject*> unpaired;
     std::unordered_map<int32_t, int> wanted;  // record hash → records of the document not yet paired
     const SaveData* live = SaveController ? SaveController->data().get() : nullptr;
     const bool pair = live && WorldSaveController::HashCustomImages(live->CustomImages) ==
                                   WorldSaveController::HashCustomImages(data.CustomImages);
-    if (pair && data.PlacedObjects) {
+    auto take = [&](const PlacedObjectData* record) {
+        auto it = record ? wanted.find(WorldSaveController::HashPlacedObject(record)) : wanted.end();
+        if (it == wanted.end() || it->second <= 0) return false;
+        --it->second;
+        return true;
+    };
+    auto want = [&] {
+        wanted.clear();
+        if (!pair || !data.PlacedObjects) return;
         wanted.reserve(data.PlacedObjects->size());
         for (const auto& record : *data.PlacedObjects)
             if (record && !record->SpriteId.empty()) ++wanted[WorldSaveController::HashPlacedObject(record.get())];
-    }
-    if (MapRoot)
-        for (engine::Transform* child : MapRoot->children()) {
-            if (pair) {
-                const GridPiece* piece = child->GetComponent<GridPiece>();
-                const WorldSaveController::Record record = piece ? SaveController->RecordOf(piece) : nullptr;
-                auto it = record ? wanted.find(WorldSaveController::HashPlacedObject(record.get())) : wanted.end();
-                if (it != wanted.end() && it->second > 0) {
-                    --it->second;
-                    continue;
-                }
+    };
+    want();
+    std::vector<GameObject*> unpaired;
+    // Usually every child of MapRoot is a piece holding one record of the live document (the
+    // counts agree), and pairing the document's list touches no piece: only the pieces of the
+    // records left over are looked up, in their cells of the board index.
+    bool found = false;
+    const size_t children = MapRoot ? static_cast<size_t>(MapRoot->childCount()) : 0;
+    if (pair && MapRoot && live->PlacedObjects && live->PlacedObjects->size() == children &&
+        SaveController->recordCount() == children && GridPiece::Board().PieceCount() == children) {
+        found = true;
+        for (const auto& record : *live->PlacedObjects) {
+            if (take(record.get())) continue;
+            GridPiece* holder = nullptr;
+            if (record)
+                for (GridPiece* piece : GridPiece::Board().At(BoardGeometry::CellOf({record->X, record->Y, record->Z})))
+                    if (piece->transform()->parent() == MapRoot.get() && SaveController->RecordOf(piece) == record) holder = piece;
+            if (!holder) {
+                found = false;
+                break;
             }
-            unpaired.push_back(child->gameObject());
+            unpaired.push_back(holder->gameObject());
         }
+    }
+    if (!found) {
+        want();
+        unpaired.clear();
+        if (MapRoot)
+            for (engine::Transform* child : MapRoot->children()) {
+                const GridPiece* piece = pair ? child->GetComponent<GridPiece>() : nullptr;
+                if (!piece || !take(SaveController->RecordOf(piece).get())) unpaired.push_back(child->gameObject());
+            }
+    }
     if (data.PlacedObjects)
-        for (const auto& record : *data.PlacedObjects) {
-            if (!record || record->SpriteId.empty()) continue;
-            auto it = pair ? wanted.find(WorldSaveController::HashPlacedObject(record.get())) : wanted.end();
-            if (pair && (it == wanted.end() || it->second <= 0)) continue;  // a piece draws it
-            if (pair) --it->second;
-            unheld.push_back(record.get());
-        }
+        for (const auto& record : *data.PlacedObjects)
+            if (record && !record->SpriteId.empty() && (!pair || take(record.get()))) unheld.push_back(record.get());
     return unpaired;
 }
 

@@ -309,20 +309,26 @@ TEST_F(MapImageExporterTest, ADocumentIsDrawnFromTheLivePiecesThatHoldItsRecords
     ASSERT_TRUE(live);
     EXPECT_TRUE(live->GetRawTextureData() == alone->GetRawTextureData());
 
-    // Edits since: a piece gone, one moved, one added.
-    auto* pieces = &c->objectsRoot()->transform()->children();
-    engine::Object::DestroyImmediate(pieces->at(2)->gameObject());
-    engine::GameObject* moved = pieces->at(8)->gameObject();
-    moved->transform()->SetPosition({-35, 9, 0});
-    c->OnPieceChanged(moved->GetComponent<GridPiece>());
+    // Edits since: a piece gone and one added; then one moved as well (its cell in the board
+    // index is now out of date).
+    const auto& pieces = c->objectsRoot()->transform()->children();
+    engine::Object::DestroyImmediate(pieces.at(2)->gameObject());
     PlacementUtility::SpawnPlacedObject(c->objectsRoot()->transform(), {10, 10, 0}, definitions[0], c);
-    Frame();
-    ASSERT_NE(WorldSaveController::ContentHash(c->data().get()), WorldSaveController::ContentHash(document.get()));
-    const std::string edited = SceneState();
-    const auto paired = exporter_->CapturePixels(document.get(), false);
-    Frame();
-    EXPECT_EQ(SceneState(), edited);
-    EXPECT_TRUE(paired->GetRawTextureData() == alone->GetRawTextureData());
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move ? "moved" : "removed and added");
+        if (move) {
+            engine::GameObject* moved = pieces.at(8)->gameObject();
+            moved->transform()->SetPosition({-35, 9, 0});
+            c->OnPieceChanged(moved->GetComponent<GridPiece>());
+        }
+        Frame();
+        ASSERT_NE(WorldSaveController::ContentHash(c->data().get()), WorldSaveController::ContentHash(document.get()));
+        const std::string edited = SceneState();
+        const auto paired = exporter_->CapturePixels(document.get(), false);
+        Frame();
+        EXPECT_EQ(SceneState(), edited);
+        EXPECT_TRUE(paired->GetRawTextureData() == alone->GetRawTextureData());
+    }
 
     // The hidden layer is in the picture: without its records it differs.
     std::erase_if(*document->PlacedObjects, [](const auto& r) { return r->Category == 1; });
