@@ -190,7 +190,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     parent_->Kids();
-    auto& sib = parent_->children_;
+    auto& sib = parent_->children_.own();
     sib.erase(sib.begin() + slot_);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -79,14 +80,45 @@ private:
     void RemoveChild(Transform* child);
     const std::vector<Transform*>& Kids() const {
         if (deadChildren_) CloseHoles();
-        return children_;
+        return children_.list();
     }
     void CloseHoles() const;
+
+    // Most transforms have no children (a board's pieces): the list is one pointer until it has.
+    class ChildList {
+    public:
+        using List = std::vector<Transform*>;
+        const List& list() const { return list_ ? *list_ : None(); }
+        List& own() {
+            if (!list_) list_ = std::make_unique<List>();
+            return *list_;
+        }
+        size_t size() const { return list_ ? list_->size() : 0; }
+        bool empty() const { return size() == 0; }
+        List::const_iterator begin() const { return list().begin(); }
+        List::const_iterator end() const { return list().end(); }
+        // Only at i < size().
+        Transform*& operator[](size_t i) { return (*list_)[i]; }
+        Transform* back() const { return list_->back(); }
+        void push_back(Transform* t) { own().push_back(t); }
+        void pop_back() { list_->pop_back(); }
+        void resize(size_t n) {
+            if (list_) list_->resize(n);
+        }
+
+    private:
+        static const List& None() {
+            static const List none;
+            return none;
+        }
+        std::unique_ptr<List> list_;
+    };
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3(1, 1, 1);
     Transform* parent_ = nullptr;
-    mutable std::vector<Transform*> children_;
+    mutable ChildList children_;
     mutable uint32_t deadChildren_ = 0;
     // Where this transform sits in its parent's list (holes included).
     mutable uint32_t slot_ = 0;
