@@ -31,11 +31,11 @@ public:
     int32_t sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int32_t order) { sortingOrder_ = order; }
     // PNG of a custom item's main picture; none for catalogue items.
-    const Picture& mainPng() const { return mainPng_; }
-    void SetMainPng(Picture png) { mainPng_ = std::move(png); }
+    const Picture& mainPng() const { return pictures_ ? pictures_->main : NoPicture(); }
+    void SetMainPng(Picture png);
     // PNG of a custom item's variant picture, shown while a placed piece is uncovered.
-    const Picture& variantPng() const { return variantPng_; }
-    void SetVariantPng(Picture png) { variantPng_ = std::move(png); }
+    const Picture& variantPng() const { return pictures_ ? pictures_->variant : NoPicture(); }
+    void SetVariantPng(Picture png);
 
     // True for a sprite that is set and whose engine object was not destroyed.
     static bool IsLive(const SpritePtr& sprite) { return sprite && sprite->life() && sprite->life()->object; }
@@ -48,13 +48,19 @@ public:
 
 private:
     friend class HeldItem;
+    // Only custom items have pictures: the pair takes one pointer, none for catalogue items
+    // (every placed piece has a definition of its own).
+    struct Pictures {
+        Picture main, variant;
+    };
+    static const Picture& NoPicture();
+
     bool isPieceCopy_ = false;
     int holds_ = 0;
     SpritePtr sprite_;
     ItemCategory category_ = ItemCategory::Front;
     int32_t sortingOrder_ = 0;
-    Picture mainPng_;
-    Picture variantPng_;
+    std::shared_ptr<const Pictures> pictures_;
 };
 
 // A reference to a definition that also keeps a piece's copy alive: every placed piece and every
