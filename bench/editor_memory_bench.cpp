@@ -1,7 +1,8 @@
 // The memory the editor takes with a full board: the editor scene booted headless at 1280 × 720,
 // every cell of the 80 × 60 board filled on all five layers (24,000 pieces) through the place
 // tool, the whole board in view and drawn for a few frames. Reports the process's peak resident
-// size (a program of its own, so that no other benchmark's memory counts) and the growth a piece.
+// size (a program of its own, so that no other benchmark's memory counts), the growth a piece and
+// the part of it in the block pool.
 // The goal is a peak of at most 60 MiB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include "editor/CameraController.h"
 #include "engine/backend/Player.h"
 #include "engine/core/Application.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "scenes/Scenes.h"
@@ -51,6 +53,7 @@ void BM_EditorFullBoardPeakMemory(benchmark::State& state) {
             break;
         }
         const double before = ResidentMiB();
+        const size_t poolBefore = engine::BlockPool::reservedBytes();
         for (ItemDefinition* item : bench::OneItemPerLayer()) bench::FillLayer(*tool, item);
         auto* camera = engine::Camera::main()->GetComponent<CameraController>();
         for (int i = 0; i < 10; ++i) {
@@ -62,6 +65,10 @@ void BM_EditorFullBoardPeakMemory(benchmark::State& state) {
         state.counters["editor_MiB"] = before;
         state.counters["KiB_a_piece"] = (after - before) * 1024.0 / 24000.0;
         state.counters["peak_MiB"] = PeakResidentMiB();
+        // What the pieces' pooled objects and components took of it (the rest: registries, records,
+        // the frame's buffers).
+        state.counters["pool_KiB_a_piece"] =
+            static_cast<double>(engine::BlockPool::reservedBytes() - poolBefore) / 1024.0 / 24000.0;
         player.runtime().Shutdown();
     }
     GridPiece::Reset();
