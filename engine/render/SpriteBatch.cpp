@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/core/Debug.h"
 #include "engine/render/SpriteGeometry.h"
 #include "engine/render/SpriteRasterizer.h"
@@ -32,7 +34,11 @@ void SpriteBatch::Draw(const RenderTarget& target, const TargetRect& clip,
         SpriteRasterizer::Draw(target, clip, parts, clear, true);
     } else if (target.renderer) {
         if (clear) SpriteGeometry::Fill(target.renderer, clip, *clear);
-        for (std::span<const SpriteQuad> quads : parts) SpriteGeometry::Draw(target.renderer, clip, quads);
+        // One list, so that texture batches run on across the parts.
+        static std::vector<SpriteQuad> all;
+        all.clear();
+        for (std::span<const SpriteQuad> quads : parts) all.insert(all.end(), quads.begin(), quads.end());
+        SpriteGeometry::Draw(target.renderer, clip, all);
     } else if (clear || !parts.empty()) {
         Debug::LogError("SpriteBatch: the render target has neither pixels nor a renderer");
     }

@@ -145,7 +145,8 @@ void ColumnsOf(int* out, int px0, int n, float xa, float sx, float tx, float tw,
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Eight pixels at once where the processor has AVX2: the same 16-bit arithmetic as the SSE2
-// path, in two 128-bit halves side by side.
+// path, in two 128-bit halves side by side. Only for long rows: on a small sprite's few pixels
+// the call and the gathers cost more than they save.
 #define MIREHOLT_AVX2 1
 const bool kHasAvx2 = [] {
     __builtin_cpu_init();
@@ -215,7 +216,7 @@ const bool kHasAvx2 = [] {
 inline void BlendSpan(uint8_t* dst, const uint8_t* src, const int* columns, int n, Color32 tint, bool plain) {
     int i = 0;
 #if defined(MIREHOLT_AVX2)
-    if (kHasAvx2 && n >= 8) {
+    if (kHasAvx2 && n >= 16) {
         i = BlendSpan8(dst, src, columns, n, tint, plain);
         dst += static_cast<ptrdiff_t>(i) * 4;
     }
@@ -268,7 +269,7 @@ inline void CopySpan(uint8_t* dst, const uint8_t* src, const int* columns, int n
     }
     int i = 0;
 #if defined(MIREHOLT_AVX2)
-    if (kHasAvx2 && n >= 8) {
+    if (kHasAvx2 && n >= 16) {
         i = CopySpan8(dst, src, columns, n);
         dst += static_cast<ptrdiff_t>(i) * 4;
     }
@@ -453,7 +454,14 @@ bool IsUnrotated(const SpriteQuad& q) {
 bool AllOpaque(const Texels& t, const TexelRect& r) {
     for (int y = r.y0; y <= r.y1; ++y) {
         const uint8_t* texel = TexelAt(t, r.x0, y);
-        for (int x = r.x0; x <= r.x1; ++x, texel += 4)
+        int x = r.x0;
+#if defined(__SSE2__)
+        for (; x + 4 <= r.x1 + 1; x += 4, texel += 16) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel));
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(four, _mm_set1_epi8(-1))) & 0x8888) != 0x8888) return false;
+        }
+#endif
+        for (; x <= r.x1; ++x, texel += 4)
             if (texel[3] != 255) return false;
     }
     return true;
@@ -637,6 +645,7 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
     const int w = band.width;
     s.mask.assign(static_cast<size_t>(w) * static_cast<size_t>(band.height) + 16, 0);
     s.covered.Reset();
+    bool marked = false;
     s.plans.resize(list.size());
     s.runs.clear();
     for (size_t k = list.size(); k-- > 0;) {
@@ -649,7 +658,8 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
         if (r.empty()) continue;
         if (s.covered.Contains(r)) continue;
         uint8_t* m = s.mask.data() + static_cast<size_t>(r.y - band.y) * static_cast<size_t>(w) + (r.x - band.x);
-        const int coverage = Coverage(m, w, r.width, r.height);
+        // Until an opaque quad is walked, nothing is covered.
+        const int coverage = marked ? Coverage(m, w, r.width, r.height) : 0;
         if (coverage == 2) continue;
         plan.kind = Plan::Whole;
         if (coverage == 1 && p.fast) {
@@ -662,6 +672,7 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
         if (p.opaque) {
             Mark(m, w, r.width, r.height);
             s.covered.Add(r);
+            marked = true;
         }
     }
     if (clear) {
@@ -700,19 +711,32 @@ struct TexelRectHash {
     }
 };
 
-// Whether texel rectangles are all opaque, each looked at once per draw; neighbours in the
-// draw order mostly show the same sprite.
+// What the slices of one draw have found out about texel rectangles, so that each is looked at
+// once whatever the slices that show it.
+struct SharedOpacity {
+    std::mutex mutex;
+    std::unordered_map<TexelRectKey, bool, TexelRectHash> known;
+};
+
+// Whether texel rectangles are all opaque, for one slice; neighbours in the draw order mostly
+// show the same sprite.
 class OpacityMemo {
 public:
     void Clear() {
         known_.clear();
         lastData_ = nullptr;
     }
-    bool Opaque(const Texels& tex, const Rect& texels) {
+    bool Opaque(const Texels& tex, const Rect& texels, SharedOpacity& shared) {
         if (tex.data == lastData_ && texels == lastRect_) return lastOpaque_;
         const TexelRect tr = MakeTexelRect(texels, tex);
-        auto [it, added] = known_.try_emplace(TexelRectKey{tex.data, tr.x0, tr.y0, tr.x1, tr.y1}, false);
-        if (added) it->second = AllOpaque(tex, tr);
+        const TexelRectKey key{tex.data, tr.x0, tr.y0, tr.x1, tr.y1};
+        auto [it, added] = known_.try_emplace(key, false);
+        if (added) {
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            auto [found, first] = shared.known.try_emplace(key, false);
+            if (first) found->second = AllOpaque(tex, tr);
+            it->second = found->second;
+        }
         lastData_ = tex.data;
         lastRect_ = texels;
         return lastOpaque_ = it->second;
@@ -778,6 +802,8 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
     // Every quad with its texels and the pixels it may write (an empty area: nothing).
     static std::vector<Prepared> prepared;
     static std::vector<Slice> slices;
+    static SharedOpacity sharedOpacity;
+    sharedOpacity.known.clear();
     if (slices.size() < parts.size()) slices.resize(parts.size());
     prepared.resize(total);
     // Textures in other layouts than RGBA are converted once per call.
@@ -808,7 +834,7 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             const bool fast = tex.filter == FilterMode::Point && IsUnrotated(q);
             const TargetRect area = AreaOf(q, fast, clip);
             if (area.empty()) continue;
-            const bool opaque = occlusion && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, q.texels);
+            const bool opaque = occlusion && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, q.texels, sharedOpacity);
             // Field by field: a whole temporary costs a store-forwarding stall per quad.
             p.quad = &q;
             p.tex.data = tex.data;
