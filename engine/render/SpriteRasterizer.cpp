@@ -705,9 +705,9 @@ struct TexelRectKey {
 };
 struct TexelRectHash {
     size_t operator()(const TexelRectKey& k) const {
-        size_t h = std::hash<const void*>()(k.data);
-        for (int v : {k.x0, k.y0, k.x1, k.y1}) h = h * 1000003u ^ static_cast<size_t>(v);
-        return h;
+        uint64_t h = reinterpret_cast<uintptr_t>(k.data);
+        for (int v : {k.x0, k.y0, k.x1, k.y1}) h = (h ^ static_cast<uint32_t>(v)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h ^ (h >> 29));
     }
 };
 
@@ -719,31 +719,54 @@ struct SharedOpacity {
 };
 
 // Whether texel rectangles are all opaque, for one slice; neighbours in the draw order mostly
-// show the same sprite.
+// show the same sprite. Open addressing, without allocations or divisions: a board of many
+// different tiles asks for every quad.
 class OpacityMemo {
 public:
     void Clear() {
-        known_.clear();
+        if (slots_.empty()) slots_.resize(kSlots);
+        if (++stamp_ == 0) {
+            for (Slot& slot : slots_) slot.stamp = 0;
+            stamp_ = 1;
+        }
+        used_ = 0;
         lastData_ = nullptr;
     }
     bool Opaque(const Texels& tex, const Rect& texels, SharedOpacity& shared) {
         if (tex.data == lastData_ && texels == lastRect_) return lastOpaque_;
         const TexelRect tr = MakeTexelRect(texels, tex);
         const TexelRectKey key{tex.data, tr.x0, tr.y0, tr.x1, tr.y1};
-        auto [it, added] = known_.try_emplace(key, false);
-        if (added) {
-            std::lock_guard<std::mutex> lock(shared.mutex);
-            auto [found, first] = shared.known.try_emplace(key, false);
-            if (first) found->second = AllOpaque(tex, tr);
-            it->second = found->second;
-        }
         lastData_ = tex.data;
         lastRect_ = texels;
-        return lastOpaque_ = it->second;
+        for (size_t i = TexelRectHash()(key) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.stamp == stamp_ && slot.key == key) return lastOpaque_ = slot.opaque;
+            if (slot.stamp == stamp_) continue;
+            bool opaque;
+            {
+                std::lock_guard<std::mutex> lock(shared.mutex);
+                auto [found, first] = shared.known.try_emplace(key, false);
+                if (first) found->second = AllOpaque(tex, tr);
+                opaque = found->second;
+            }
+            if (used_ < kSlots / 2) {
+                slot = {key, stamp_, opaque};
+                ++used_;
+            }
+            return lastOpaque_ = opaque;
+        }
     }
 
 private:
-    std::unordered_map<TexelRectKey, bool, TexelRectHash> known_;
+    static constexpr size_t kSlots = 1024;
+    struct Slot {
+        TexelRectKey key{nullptr, 0, 0, 0, 0};
+        uint32_t stamp = 0;
+        bool opaque = false;
+    };
+    std::vector<Slot> slots_;
+    uint32_t stamp_ = 0;
+    size_t used_ = 0;
     const uint8_t* lastData_ = nullptr;
     Rect lastRect_;
     bool lastOpaque_ = false;
