@@ -210,6 +210,18 @@ const bool kHasAvx2 = [] {
 }
 #endif
 
+#if defined(__SSE2__)
+// The four texels at src + columns[0..3], in that order.
+inline __m128i Gather4(const uint8_t* src, const int* columns) {
+    uint32_t t0, t1, t2, t3;
+    std::memcpy(&t0, src + columns[0], 4);
+    std::memcpy(&t1, src + columns[1], 4);
+    std::memcpy(&t2, src + columns[2], 4);
+    std::memcpy(&t3, src + columns[3], 4);
+    return _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+}
+#endif
+
 // One row of an axis-aligned quad: n pixels from dst on, the i-th taking the texel at
 // src + columns[i]. Opaque texels are stored, clear ones skipped, the rest blended; with SSE2,
 // four at a time, and groups that are all opaque or all clear never blend.
@@ -225,13 +237,7 @@ inline void BlendSpan(uint8_t* dst, const uint8_t* src, const int* columns, int 
     const __m128i zero = _mm_setzero_si128();
     const __m128i tint16 = _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
     for (; i + 4 <= n; i += 4, dst += 16) {
-        uint32_t t0, t1, t2, t3;
-        std::memcpy(&t0, src + columns[i], 4);
-        std::memcpy(&t1, src + columns[i + 1], 4);
-        std::memcpy(&t2, src + columns[i + 2], 4);
-        std::memcpy(&t3, src + columns[i + 3], 4);
-        __m128i texels = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
-                                       static_cast<int>(t0));
+        __m128i texels = Gather4(src, columns + i);
         __m128i lo = _mm_unpacklo_epi8(texels, zero), hi = _mm_unpackhi_epi8(texels, zero);
         if (!plain) {
             lo = Div255x8(_mm_mullo_epi16(lo, tint16));
@@ -276,13 +282,7 @@ inline void CopySpan(uint8_t* dst, const uint8_t* src, const int* columns, int n
 #endif
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4, dst += 16) {
-        uint32_t t0, t1, t2, t3;
-        std::memcpy(&t0, src + columns[i], 4);
-        std::memcpy(&t1, src + columns[i + 1], 4);
-        std::memcpy(&t2, src + columns[i + 2], 4);
-        std::memcpy(&t3, src + columns[i + 3], 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2),
-                                                                         static_cast<int>(t1), static_cast<int>(t0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), Gather4(src, columns + i));
     }
 #endif
     for (; i < n; ++i, dst += 4) std::memcpy(dst, src + columns[i], 4);

@@ -21,6 +21,39 @@ Color32 Over(Color32 s, Color32 tint, Color32 d) {
             static_cast<uint8_t>(a + Div255(d.a * k))};
 }
 
+// A target drawing into pixels, w × h, rows top first.
+RenderTarget TargetOver(std::vector<Color32>& pixels, int w, int h) {
+    RenderTarget target;
+    target.width = w;
+    target.height = h;
+    target.top = reinterpret_cast<uint8_t*>(pixels.data());
+    target.pitch = w * 4;
+    return target;
+}
+
+// An unrotated quad from corner `a` (its first) to the opposite corner `b`; reversed corners mirror it.
+SpriteQuad AxisQuad(const std::shared_ptr<Texture2D>* texture, Vector2 a, Vector2 b, Rect texels,
+                    Color32 tint = Color32(255, 255, 255, 255)) {
+    SpriteQuad q;
+    q.texture = texture;
+    q.corners[0] = {a.x, a.y};
+    q.corners[1] = {b.x, a.y};
+    q.corners[2] = {b.x, b.y};
+    q.corners[3] = {a.x, b.y};
+    q.texels = texels;
+    q.tint = tint;
+    return q;
+}
+
+// n pixels of random colour and alpha.
+std::vector<Color32> Noise(std::mt19937& rng, int n) {
+    std::vector<Color32> pixels(static_cast<size_t>(n));
+    for (auto& c : pixels)
+        c = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+             static_cast<uint8_t>(rng())};
+    return pixels;
+}
+
 // An unrotated sprite drawn 1:1 over a busy background: every pixel must be the formula's, for
 // texels opaque, clear and in between, plain and tinted, and rows whose length is no multiple of
 // the four pixels blended at once. The quad hangs over the target's edges; nothing outside the
@@ -42,25 +75,11 @@ TEST(SpriteRasterizerTest, AxisAlignedSpansBlendExactlyAndStayInsideTheClip) {
     texture->Apply();
 
     for (Color32 tint : {Color32(255, 255, 255, 255), Color32(200, 120, 255, 170)}) {
-        std::vector<Color32> background(kW * kH);
-        for (auto& c : background)
-            c = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
-                 static_cast<uint8_t>(rng())};
+        const std::vector<Color32> background = Noise(rng, kW * kH);
         std::vector<Color32> pixels = background;
-        RenderTarget target;
-        target.width = kW;
-        target.height = kH;
-        target.top = reinterpret_cast<uint8_t*>(pixels.data());
-        target.pitch = kW * 4;
+        const RenderTarget target = TargetOver(pixels, kW, kH);
         // Top left at (-3, 12): texel row 0 (the bottom) lands on target row 12 + 22.
-        SpriteQuad q;
-        q.texture = &texture;
-        q.corners[0] = {-3, 12 + kTex};
-        q.corners[1] = {-3 + kTex, 12 + kTex};
-        q.corners[2] = {-3 + kTex, 12};
-        q.corners[3] = {-3, 12};
-        q.texels = Rect(0, 0, kTex, kTex);
-        q.tint = tint;
+        const SpriteQuad q = AxisQuad(&texture, {-3, 12 + kTex}, {-3 + kTex, 12}, Rect(0, 0, kTex, kTex), tint);
         const TargetRect clip{0, 0, kW, kH - 2};
         SpriteRasterizer::Draw(target, clip, std::span(&q, 1));
 
@@ -98,18 +117,8 @@ TEST(SpriteRasterizerTest, ScaledAndMirroredSpritesSampleTheTexelUnderEachPixelC
                           Case{80.2f, 40.0f, 10.7f, 5.5f}, Case{-20.4f, 10.0f, 60.9f, 66.1f},
                           Case{5.0f, 30.0f, 42.0f, 1.0f}}) {
         std::vector<Color32> pixels(kW * kH, Color32(9, 8, 7, 255));
-        RenderTarget target;
-        target.width = kW;
-        target.height = kH;
-        target.top = reinterpret_cast<uint8_t*>(pixels.data());
-        target.pitch = kW * 4;
-        SpriteQuad q;
-        q.texture = &texture;
-        q.corners[0] = {c.xa, c.ya};
-        q.corners[1] = {c.xb, c.ya};
-        q.corners[2] = {c.xb, c.yb};
-        q.corners[3] = {c.xa, c.yb};
-        q.texels = texelRect;
+        const RenderTarget target = TargetOver(pixels, kW, kH);
+        const SpriteQuad q = AxisQuad(&texture, {c.xa, c.ya}, {c.xb, c.yb}, texelRect);
         SpriteRasterizer::Draw(target, {0, 0, kW, kH}, std::span(&q, 1));
 
         auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
@@ -164,15 +173,7 @@ TEST(SpriteRasterizerTest, ManyQuadsDrawAsEachAloneWhateverOpaqueOnesHide) {
         makeTexture(16, 0, FilterMode::Point), makeTexture(16, 1, FilterMode::Point),
         makeTexture(16, 2, FilterMode::Point), makeTexture(8, 0, FilterMode::Bilinear)};
     auto quadAt = [&](int tex, float x, float y, float w, float h, Rect texels, Color32 tint) {
-        SpriteQuad q;
-        q.texture = &textures[static_cast<size_t>(tex)];
-        q.corners[0] = {x, y + h};
-        q.corners[1] = {x + w, y + h};
-        q.corners[2] = {x + w, y};
-        q.corners[3] = {x, y};
-        q.texels = texels;
-        q.tint = tint;
-        return q;
+        return AxisQuad(&textures[static_cast<size_t>(tex)], {x, y + h}, {x + w, y}, texels, tint);
     };
     const Color32 white(255, 255, 255, 255);
     std::vector<SpriteQuad> quads;
@@ -203,18 +204,7 @@ TEST(SpriteRasterizerTest, ManyQuadsDrawAsEachAloneWhateverOpaqueOnesHide) {
     }
     ASSERT_GE(quads.size(), 300u);
 
-    std::vector<Color32> background(kW * kH);
-    for (auto& c : background)
-        c = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
-             static_cast<uint8_t>(rng())};
-    auto targetOver = [&](std::vector<Color32>& pixels) {
-        RenderTarget target;
-        target.width = kW;
-        target.height = kH;
-        target.top = reinterpret_cast<uint8_t*>(pixels.data());
-        target.pitch = kW * 4;
-        return target;
-    };
+    const std::vector<Color32> background = Noise(rng, kW * kH);
     const TargetRect clip{3, 2, kW - 5, kH - 3};
     for (bool withClear : {false, true})
         for (bool withBackdrop : {true, false}) {
@@ -222,7 +212,7 @@ TEST(SpriteRasterizerTest, ManyQuadsDrawAsEachAloneWhateverOpaqueOnesHide) {
                                                     quads.size() - (withBackdrop ? 0 : 1));
             const Color32 clearColor(10, 20, 30, 40);
             std::vector<Color32> expected = background, actual = background;
-            const RenderTarget one = targetOver(expected), all = targetOver(actual);
+            const RenderTarget one = TargetOver(expected, kW, kH), all = TargetOver(actual, kW, kH);
             if (withClear) SpriteRasterizer::Fill(one, clip, clearColor);
             for (const SpriteQuad& q : drawn) SpriteRasterizer::Draw(one, clip, std::span(&q, 1));
             SpriteRasterizer::Draw(all, clip, drawn,
