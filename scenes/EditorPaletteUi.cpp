@@ -1,5 +1,6 @@
 #include "scenes/EditorPaletteUi.h"
 
+#include <optional>
 #include <string>
 
 #include "editor/CategoryItemList.h"
@@ -64,26 +65,33 @@ RectTransform* TemplateRect(const std::string& name, engine::Transform* parent, 
     return rt;
 }
 
-// One item's button: the item's sprite over its name on a card face; greyed while it is the
-// current item.
-GameObject* ItemButtonPrefab() {
-    RectTransform* root = TemplateRect("ItemButton", nullptr, {0, 1}, {0, 1}, {0, 1}, {0, 0},
-                                       {EditorPaletteUi::ButtonWidth, EditorPaletteUi::ButtonHeight});
+// The palette's button look over the whole of root, without keyboard navigation; `disabled`, where
+// given, is how a button that cannot be clicked shows.
+engine::Button* PaletteButton(RectTransform* root, Color highlighted, std::optional<Color> disabled = std::nullopt) {
     engine::Image* face = W::Paint(root, Color::white(), true);
     auto* button = root->gameObject()->AddComponent<engine::Button>();
     button->SetTargetGraphic(face);
     engine::ColorBlock c;
     c.normalColor = kButtonFace;
-    c.highlightedColor = Color(0.200f, 0.240f, 0.310f, 1);
+    c.highlightedColor = highlighted;
     c.pressedColor = Color(0.090f, 0.114f, 0.153f, 1);
     c.selectedColor = c.normalColor;
-    // The current item: its button stands out in the accent colour, dimmed, and cannot be clicked.
-    c.disabledColor = Color(0.302f, 0.557f, 0.949f, 0.55f);
+    if (disabled) c.disabledColor = *disabled;
     c.fadeDuration = 0.06f;
     button->SetColors(c);
     engine::Navigation nav;
     nav.mode = engine::Navigation::Mode::None;
     button->SetNavigation(nav);
+    return button;
+}
+
+// One item's button: the item's sprite over its name on a card face; greyed while it is the
+// current item.
+GameObject* ItemButtonPrefab() {
+    RectTransform* root = TemplateRect("ItemButton", nullptr, {0, 1}, {0, 1}, {0, 1}, {0, 0},
+                                       {EditorPaletteUi::ButtonWidth, EditorPaletteUi::ButtonHeight});
+    // The current item: its button stands out in the accent colour, dimmed, and cannot be clicked.
+    engine::Button* button = PaletteButton(root, Color(0.200f, 0.240f, 0.310f, 1), Color(0.302f, 0.557f, 0.949f, 0.55f));
     RectTransform* icon = TemplateRect("Icon", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -6}, {32, 32});
     engine::Image* iconImage = W::Paint(icon, Color::white(), false);
     iconImage->SetPreserveAspect(true);
@@ -143,19 +151,7 @@ RectTransform* BuildTagPanel(RectTransform* panel) {
 // A search result: the item's name on a plain row.
 GameObject* ResultRowPrefab() {
     RectTransform* root = TemplateRect("ResultRow", nullptr, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 26});
-    engine::Image* face = W::Paint(root, Color::white(), true);
-    auto* button = root->gameObject()->AddComponent<engine::Button>();
-    button->SetTargetGraphic(face);
-    engine::ColorBlock c;
-    c.normalColor = Color(0.118f, 0.145f, 0.192f, 1);
-    c.highlightedColor = Color(0.227f, 0.275f, 0.357f, 1);
-    c.pressedColor = Color(0.090f, 0.114f, 0.153f, 1);
-    c.selectedColor = c.normalColor;
-    c.fadeDuration = 0.06f;
-    button->SetColors(c);
-    engine::Navigation nav;
-    nav.mode = engine::Navigation::Mode::None;
-    button->SetNavigation(nav);
+    PaletteButton(root, Color(0.227f, 0.275f, 0.357f, 1));
     W::Label(TemplateRect("RowText", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {4, 0}, {-20, 0}), "", 13, W::Text,
              engine::TextAlignmentOptions::Left);
     root->gameObject()->AddComponent<NamedItemButton>();
@@ -165,20 +161,8 @@ GameObject* ResultRowPrefab() {
 // One look of the current item: its sprite on a small square.
 GameObject* VariantOptionPrefab() {
     RectTransform* root = TemplateRect("VariantOption", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {36, 36});
-    engine::Image* face = W::Paint(root, Color::white(), true);
-    auto* button = root->gameObject()->AddComponent<engine::Button>();
-    button->SetTargetGraphic(face);
-    engine::ColorBlock c;
-    c.normalColor = kButtonFace;
-    c.highlightedColor = Color(0.200f, 0.240f, 0.310f, 1);
-    c.pressedColor = Color(0.090f, 0.114f, 0.153f, 1);
-    c.selectedColor = c.normalColor;
-    c.disabledColor = Color(0.302f, 0.557f, 0.949f, 0.8f);  // the look shown now
-    c.fadeDuration = 0.06f;
-    button->SetColors(c);
-    engine::Navigation nav;
-    nav.mode = engine::Navigation::Mode::None;
-    button->SetNavigation(nav);
+    // Disabled: the look shown now.
+    PaletteButton(root, Color(0.200f, 0.240f, 0.310f, 1), Color(0.302f, 0.557f, 0.949f, 0.8f));
     W::Paint(TemplateRect("Look", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {28, 28}), Color::white(), false);
     return root->gameObject();
 }
