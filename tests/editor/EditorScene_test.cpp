@@ -14,11 +14,10 @@
 #include "engine/core/ObjectQueries.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "../engine/ui/UiFixture.h"
+#include "../editor_ui/PaletteFixture.h"
 #include "saves/WorldSaveController.h"
 #include "scenes/EditorSceneLayout.h"
 #include "scenes/Scenes.h"
-#include "shell/AssetCache.h"
 #include "shell/SceneHandoff.h"
 #include "shell/TabGroup.h"
 
@@ -27,15 +26,10 @@ namespace {
 
 using Layout = EditorSceneLayout;
 
-class EditorSceneTest : public engine::UiFixture {
+class EditorSceneTest : public EditorUiFixture {
 protected:
     void SetUp() override {
-        engine::UiFixture::SetUp();
-        GridPiece::Reset();
-        AssetCache::Reset();
-        engine::Resources::Reset();
-        engine::Resources::LoadIndex(std::string(MIREHOLT_BINARY_DIR) + "/content");
-        MakePlayer(1280, 720);
+        EditorUiFixture::SetUp();
         RegisterScenes();
         SceneHandoff::SetPendingSave("editor test");
         engine::SceneManager::LoadScene(1);
@@ -49,10 +43,7 @@ protected:
     }
     void TearDown() override {
         SceneHandoff::ClearPendingSave();
-        GridPiece::Reset();
-        AssetCache::Reset();
-        engine::Resources::Reset();
-        engine::UiFixture::TearDown();
+        EditorUiFixture::TearDown();
     }
     // Window pixel (bottom left) of a cell's centre in the first view: 30 pixels a cell.
     static engine::Vector2 CellOnScreen(int x, int y) {

@@ -40,6 +40,7 @@ protected:
         engine::Resources::Reset();
         engine::UiFixture::TearDown();
     }
+    using engine::UiFixture::Click;
     // A press and a release over the object's centre, a frame each.
     void Click(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
