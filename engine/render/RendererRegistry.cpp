@@ -1,7 +1,6 @@
 #include "engine/render/RendererRegistry.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -19,11 +18,16 @@ uint64_t RendererRegistry::KeyOf(const Renderer& r) {
     return layer << 32 | order;
 }
 
+namespace {
+// A pending list grown by a big batch (a filled board) is given back once merged in.
+constexpr size_t kPendingKept = 1024;
+} // namespace
+
 uint64_t RendererRegistry::Register(Renderer* r) {
     r->serial_ = nextSerial_++;
     r->pending_ = true;
     r->slot_ = static_cast<int>(pending_.size());
-    pending_.push_back({KeyOf(*r), r->serial_, r});
+    pending_.push_back({{KeyOf(*r), r->serial_}, r});
     ++live_;
     orderStale_ = true;
     return r->serial_;
@@ -31,10 +35,13 @@ uint64_t RendererRegistry::Register(Renderer* r) {
 
 void RendererRegistry::Unregister(Renderer* r) {
     if (r->slot_ < 0) return;
-    auto& list = r->pending_ ? pending_ : sorted_;
-    if (static_cast<size_t>(r->slot_) < list.size() && list[static_cast<size_t>(r->slot_)].renderer == r)
-        list[static_cast<size_t>(r->slot_)].renderer = nullptr;
-    if (!r->pending_) holes_ = true;
+    const size_t slot = static_cast<size_t>(r->slot_);
+    if (r->pending_) {
+        if (slot < pending_.size() && pending_[slot].renderer == r) pending_[slot].renderer = nullptr;
+    } else {
+        if (slot < order_.size() && order_[slot] == r) order_[slot] = nullptr;
+        holes_ = true;
+    }
     r->slot_ = -1;
     --live_;
     orderStale_ = true;
@@ -43,49 +50,80 @@ void RendererRegistry::Unregister(Renderer* r) {
 void RendererRegistry::OrderChanged(Renderer* r) {
     if (r->slot_ < 0) return;
     if (r->pending_) {
-        pending_[static_cast<size_t>(r->slot_)].key = KeyOf(*r);
+        pending_[static_cast<size_t>(r->slot_)].key.key = KeyOf(*r);
     } else {
-        sorted_[static_cast<size_t>(r->slot_)].renderer = nullptr;
+        order_[static_cast<size_t>(r->slot_)] = nullptr;
         holes_ = true;
         r->pending_ = true;
         r->slot_ = static_cast<int>(pending_.size());
-        pending_.push_back({KeyOf(*r), r->serial_, r});
+        pending_.push_back({{KeyOf(*r), r->serial_}, r});
     }
     orderStale_ = true;
 }
 
 void RendererRegistry::Settle() {
+    // Renderers from this index on have moved and learn their new slots.
+    size_t moved = order_.size();
     if (layersVersion_ != SortingLayer::version()) {
         layersVersion_ = SortingLayer::version();
-        for (Entry& e : sorted_)
-            if (e.renderer) e.key = KeyOf(*e.renderer);
+        std::vector<Entry> all;
+        all.reserve(order_.size());
+        for (size_t i = 0; i < order_.size(); ++i)
+            if (order_[i]) all.push_back({{KeyOf(*order_[i]), keys_[i].serial}, order_[i]});
+        std::sort(all.begin(), all.end());
+        keys_.resize(all.size());
+        order_.resize(all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            keys_[i] = all[i].key;
+            order_[i] = all[i].renderer;
+        }
         for (Entry& e : pending_)
-            if (e.renderer) e.key = KeyOf(*e.renderer);
-        std::sort(sorted_.begin(), sorted_.end());
-        holes_ = true;  // slots moved
+            if (e.renderer) e.key.key = KeyOf(*e.renderer);
+        moved = 0;
+        holes_ = false;
     }
     if (holes_) {
-        std::erase_if(sorted_, [](const Entry& e) { return e.renderer == nullptr; });
+        size_t to = 0;
+        for (size_t from = 0; from < order_.size(); ++from) {
+            if (!order_[from]) {
+                moved = std::min(moved, from);
+                continue;
+            }
+            keys_[to] = keys_[from];
+            order_[to] = order_[from];
+            ++to;
+        }
+        keys_.resize(to);
+        order_.resize(to);
+        holes_ = false;
     }
     std::erase_if(pending_, [](const Entry& e) { return e.renderer == nullptr; });
     if (!pending_.empty()) {
         std::sort(pending_.begin(), pending_.end());
-        merged_.clear();
-        merged_.reserve(sorted_.size() + pending_.size());
-        std::merge(sorted_.begin(), sorted_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged_));
-        sorted_.swap(merged_);
-        pending_.clear();
-        holes_ = true;  // slots moved
-    }
-    if (holes_) {
-        for (size_t i = 0; i < sorted_.size(); ++i) {
-            sorted_[i].renderer->slot_ = static_cast<int>(i);
-            sorted_[i].renderer->pending_ = false;
+        // Merged from the back, in place.
+        size_t i = order_.size(), j = pending_.size(), k = i + j;
+        keys_.resize(k);
+        order_.resize(k);
+        while (j > 0) {
+            --k;
+            if (i > 0 && pending_[j - 1].key < keys_[i - 1]) {
+                --i;
+                keys_[k] = keys_[i];
+                order_[k] = order_[i];
+            } else {
+                --j;
+                keys_[k] = pending_[j].key;
+                order_[k] = pending_[j].renderer;
+            }
         }
-        holes_ = false;
+        moved = std::min(moved, i);
+        pending_.clear();
+        if (pending_.capacity() > kPendingKept) pending_ = std::vector<Entry>();
     }
-    order_.resize(sorted_.size());
-    for (size_t i = 0; i < sorted_.size(); ++i) order_[i] = sorted_[i].renderer;
+    for (size_t i = moved; i < order_.size(); ++i) {
+        order_[i]->slot_ = static_cast<int>(i);
+        order_[i]->pending_ = false;
+    }
     orderStale_ = false;
 }
 

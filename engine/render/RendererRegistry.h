@@ -27,20 +27,25 @@ public:
     size_t count() const { return live_; }
 
 private:
-    struct Entry {
+    struct Key {
         uint64_t key;     // sorting layer value and sorting order, packed
         uint64_t serial;  // creation order
+        bool operator<(const Key& o) const { return key != o.key ? key < o.key : serial < o.serial; }
+    };
+    struct Entry {
+        Key key;
         Renderer* renderer;
-        bool operator<(const Entry& o) const { return key != o.key ? key < o.key : serial < o.serial; }
+        bool operator<(const Entry& o) const { return key < o.key; }
     };
     RendererRegistry() = default;
     static uint64_t KeyOf(const Renderer& r);
     void Settle();
 
-    std::vector<Entry> sorted_;    // in draw order; nullptr renderers are holes left by removals
-    std::vector<Entry> pending_;   // not yet merged in; nullptr for those removed meanwhile
-    std::vector<Entry> merged_;    // scratch of the merge
-    std::vector<Renderer*> order_; // sorted_ without holes, as handed out
+    // The draw order as two parallel lists, so that the renderers are handed out as they are
+    // kept, without a copy: every board piece has one. nullptr renderers are holes left by removals.
+    std::vector<Key> keys_;
+    std::vector<Renderer*> order_;
+    std::vector<Entry> pending_;  // not yet merged in; nullptr for those removed meanwhile
     uint64_t nextSerial_ = 1;
     size_t live_ = 0;
     unsigned layersVersion_ = 0;
