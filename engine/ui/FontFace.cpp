@@ -8,22 +8,19 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
-#include "engine/render/Texture2D.h"
 
 namespace engine {
 namespace {
 // Pages are kPageSize wide and start kFirstPageRows tall, doubling up to kPageSize as glyphs
 // fill them: most faces hold a few dozen glyphs, and a window resized through many sizes keeps
 // a face for each of the sizes used last.
-constexpr int kPageSize = 1024;
+constexpr int kPageSize = FontFace::kPageWidth;
 constexpr int kFirstPageRows = 64;
 constexpr int kPadding = 1;
 
-std::shared_ptr<Texture2D> NewPage(int pixelSize, int rows) {
-    auto tex = Texture2D::Create(kPageSize, rows, TextureFormat::RGBA32);
-    tex->SetFilterMode(FilterMode::Point);
-    tex->SetName("Glyph atlas " + std::to_string(pixelSize) + " px");
-    return tex;
+void SetRows(FontFace::Page& page, int rows) {
+    page.rows = rows;
+    page.coverage.resize(static_cast<size_t>(kPageSize) * static_cast<size_t>(rows));
 }
 } // namespace
 
@@ -92,18 +89,15 @@ bool FontFace::Place(int w, int h, int& page, int& x, int& y) {
     if (pages_.empty() || shelfY_ + h + kPadding > kPageSize) {
         int rows = kFirstPageRows;
         while (rows < h + kPadding) rows *= 2;
-        pages_.push_back(NewPage(pixelSize_, std::min(rows, kPageSize)));
+        SetRows(pages_.emplace_back(), std::min(rows, kPageSize));
         shelfX_ = shelfY_ = shelfHeight_ = 0;
     }
-    const int rows = pages_.back()->height();
+    const int rows = pages_.back().rows;
     if (shelfY_ + h + kPadding > rows) {
         // Rows go down from the top, so the placed glyphs keep their texels in a taller page.
         int grown = rows;
         while (grown < shelfY_ + h + kPadding) grown *= 2;
-        auto taller = NewPage(pixelSize_, std::min(grown, kPageSize));
-        const auto& old = pages_.back()->GetRawTextureData();
-        std::memcpy(taller->rawTextureData().data(), old.data(), old.size());
-        pages_.back() = std::move(taller);
+        SetRows(pages_.back(), std::min(grown, kPageSize));
     }
     page = static_cast<int>(pages_.size()) - 1;
     x = shelfX_;
@@ -140,13 +134,10 @@ bool FontFace::Rasterise(char32_t c) {
         if (r >= l) {
             int w = r - l + 1, h = b - t + 1, page, px, py;
             if (Place(w, h, page, px, py)) {
-                auto data = pages_[static_cast<size_t>(page)]->rawTextureData();
+                uint8_t* data = pages_[static_cast<size_t>(page)].coverage.data();
                 for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        size_t o = (static_cast<size_t>(py + y) * kPageSize + static_cast<size_t>(px + x)) * 4;
-                        data[o] = data[o + 1] = data[o + 2] = 255;
-                        data[o + 3] = alphaAt(l + x, t + y);
-                    }
+                    for (int x = 0; x < w; ++x)
+                        data[static_cast<size_t>(py + y) * kPageSize + static_cast<size_t>(px + x)] = alphaAt(l + x, t + y);
                 g.page = page;
                 g.sx = px;
                 g.sy = py;

@@ -10,8 +10,6 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-class Texture2D;
-
 // One font at one pixel size: metrics for layout and an atlas of rasterised glyphs that texts
 // compose their pictures from. Glyphs are rasterised white (coverage in alpha) the first time a
 // text needs them, once per size. Without a usable font file the metrics are synthesised and
@@ -48,8 +46,14 @@ public:
     int Kerning(char32_t previous, char32_t current);
     // Makes sure the glyph is in the atlas; false when it has no pixels.
     bool Rasterise(char32_t c);
-    // Atlas pages, rows top first.
-    const std::vector<std::shared_ptr<Texture2D>>& pages() const { return pages_; }
+    // Atlas pages: glyph coverage, one byte a texel (glyphs are white, so nothing else is kept),
+    // kPageWidth texels a row, rows top first.
+    static constexpr int kPageWidth = 1024;
+    struct Page {
+        int rows = 0;
+        std::vector<uint8_t> coverage;
+    };
+    const std::vector<Page>& pages() const { return pages_; }
 
 private:
     Glyph& Slot(char32_t c);
@@ -62,7 +66,7 @@ private:
     std::array<bool, 128> asciiLoaded_{};
     std::unordered_map<char32_t, Glyph> others_;
     std::unordered_map<uint64_t, int> kerning_;
-    std::vector<std::shared_ptr<Texture2D>> pages_;
+    std::vector<Page> pages_;
     // Shelf packing in the last page.
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

@@ -340,16 +340,15 @@ void TMP_Text::ComposeBitmap() {
     }
     auto dst = bitmap_->rawTextureData();
     for (const auto& p : placed) {
-        const auto& page = face.pages()[static_cast<size_t>(p.g->page)];
-        const auto& src = page->GetRawTextureData();
-        int pw = page->width();
+        const auto& src = face.pages()[static_cast<size_t>(p.g->page)].coverage;
+        const size_t pw = FontFace::kPageWidth;
         for (int r = 0; r < p.g->sh; ++r) {
             int ty = p.y - y0 + r;
             if (ty < 0 || ty >= h) continue;
             for (int c = 0; c < p.g->sw; ++c) {
                 int tx = p.x - x0 + c;
                 if (tx < 0 || tx >= w) continue;
-                uint8_t a = src[(static_cast<size_t>(p.g->sy + r) * static_cast<size_t>(pw) + static_cast<size_t>(p.g->sx + c)) * 4 + 3];
+                uint8_t a = src[static_cast<size_t>(p.g->sy + r) * pw + static_cast<size_t>(p.g->sx + c)];
                 // Texture rows go up from the bottom.
                 size_t o = (static_cast<size_t>(h - 1 - ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)) * 4;
                 dst[o] = dst[o + 1] = dst[o + 2] = 255;
