@@ -1,26 +1,12 @@
 #include "shell/WebLink.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <memory>
 
+#include "engine/net/CurlLibrary.h"
+
 namespace mireholt {
 namespace {
-
-struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-struct PartDeleter {
-    void operator()(char* p) const { curl_free(p); }
-};
-using Part = std::unique_ptr<char, PartDeleter>;
-
-Part GetPart(CURLU* u, CURLUPart what, unsigned int flags = 0) {
-    char* out = nullptr;
-    if (curl_url_get(u, what, &out, flags) != CURLUE_OK) return Part();
-    return Part(out);
-}
 
 std::string CanonicalHost(std::string_view host) {
     std::string h(host);
@@ -41,15 +27,19 @@ std::optional<WebLink> WebLink::Parse(std::string_view address) {
         const std::string_view rest = address.substr(authority + 3);
         if (rest.substr(0, rest.find_first_of("/?#")).find('%') != std::string_view::npos) return std::nullopt;
     }
-    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+    // Without curl no address can be read, so every link is refused (the cause is logged once).
+    const engine::CurlLibrary* curl = engine::CurlLibrary::Get();
+    if (!curl) return std::nullopt;
+    engine::CurlUrl u(curl->url());
     if (!u) return std::nullopt;
+    auto GetPart = [&](CURLUPart what) { return engine::GetUrlPart(*curl, u.get(), what); };
     const std::string text(address);
-    if (curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
-    if (GetPart(u.get(), CURLUPART_USER) || GetPart(u.get(), CURLUPART_PASSWORD) ||
-        GetPart(u.get(), CURLUPART_OPTIONS))
+    if (curl->url_set(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (GetPart(CURLUPART_USER) || GetPart(CURLUPART_PASSWORD) ||
+        GetPart(CURLUPART_OPTIONS))
         return std::nullopt;
-    Part scheme = GetPart(u.get(), CURLUPART_SCHEME);
-    Part raw = GetPart(u.get(), CURLUPART_HOST);
+    engine::CurlText scheme = GetPart(CURLUPART_SCHEME);
+    engine::CurlText raw = GetPart(CURLUPART_HOST);
     if (!scheme || !raw || !*raw) return std::nullopt;
     if (std::string_view(raw.get()).find('%') != std::string_view::npos) return std::nullopt;
     // An internationalised name is refused rather than converted: every host we allow is plain

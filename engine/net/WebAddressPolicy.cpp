@@ -1,27 +1,14 @@
 #include "engine/net/WebAddressPolicy.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <cstring>
 #include <memory>
 
+#include "engine/net/CurlLibrary.h"
+
 namespace engine {
 namespace {
-
-struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-struct PartDeleter {
-    void operator()(char* p) const { curl_free(p); }
-};
-using Part = std::unique_ptr<char, PartDeleter>;
-
-Part GetPart(CURLU* u, CURLUPart what) {
-    char* out = nullptr;
-    if (curl_url_get(u, what, &out, 0) != CURLUE_OK) return Part();
-    return Part(out);
-}
 
 WebAddressPolicy::Verdict Refuse(std::string reason) {
     WebAddressPolicy::Verdict v;
@@ -48,15 +35,18 @@ bool WebAddressPolicy::IsLoopbackHost(std::string_view host) {
 WebAddressPolicy::Verdict WebAddressPolicy::Check(const std::string& url) {
     if (url.empty()) return Refuse("the address is empty");
     if (url.find('\0') != std::string::npos) return Refuse("the address contains a NUL character");
-    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) return Refuse("web addresses cannot be read: " + CurlLibrary::Error());
+    CurlUrl u(curl->url());
     if (!u) return Refuse("out of memory");
-    if (curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    auto GetPart = [&](CURLUPart what) { return GetUrlPart(*curl, u.get(), what); };
+    if (curl->url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return Refuse("the address is not an absolute web address");
-    Part scheme = GetPart(u.get(), CURLUPART_SCHEME);
-    Part host = GetPart(u.get(), CURLUPART_HOST);
+    CurlText scheme = GetPart(CURLUPART_SCHEME);
+    CurlText host = GetPart(CURLUPART_HOST);
     if (!scheme || !host || !*host) return Refuse("the address has no host");
-    if (GetPart(u.get(), CURLUPART_USER) || GetPart(u.get(), CURLUPART_PASSWORD) ||
-        GetPart(u.get(), CURLUPART_OPTIONS))
+    if (GetPart(CURLUPART_USER) || GetPart(CURLUPART_PASSWORD) ||
+        GetPart(CURLUPART_OPTIONS))
         return Refuse("the address carries user information");
     // curl gives the scheme in lower case.
     if (std::strcmp(scheme.get(), "https") == 0) {
@@ -65,7 +55,7 @@ WebAddressPolicy::Verdict WebAddressPolicy::Check(const std::string& url) {
         return v;
     }
     if (std::strcmp(scheme.get(), "http") == 0) {
-        if (GetPart(u.get(), CURLUPART_ZONEID) || !IsLoopbackHost(host.get()))
+        if (GetPart(CURLUPART_ZONEID) || !IsLoopbackHost(host.get()))
             return Refuse("plain http is allowed only to a loopback address");
         Verdict v;
         v.allowed = true;

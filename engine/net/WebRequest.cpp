@@ -1,7 +1,5 @@
 #include "engine/net/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebAddressPolicy.h"
 
 namespace engine {
@@ -19,8 +18,10 @@ namespace detail {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// Running transfers share one multi handle, so connections are reused between requests.
+// Running transfers share one multi handle, so connections are reused between requests. Nothing
+// here opens curl: that waits for the first request sent.
 struct TransferPool {
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, WebTransfer*> byHandle;
     // Tells whether the frame hook still lives in the runtime it was added to (a new runtime may
@@ -30,13 +31,18 @@ struct TransferPool {
 };
 
 TransferPool& Pool() {
-    static TransferPool* pool = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        auto* p = new TransferPool;
-        p->multi = curl_multi_init();
-        return p;
-    }();
+    static TransferPool* pool = new TransferPool;
     return *pool;
+}
+
+// The shared multi handle, made on first use; null when curl is missing or out of memory.
+CURLM* Multi() {
+    TransferPool& pool = Pool();
+    if (!pool.multi) {
+        pool.curl = CurlLibrary::Get();
+        if (pool.curl) pool.multi = pool.curl->multi_init();
+    }
+    return pool.multi;
 }
 
 bool IsRedirectStatus(long code) {
@@ -71,6 +77,10 @@ public:
             Finish(WebRequest::Result::ConnectionError, "Request aborted");
             return op_;
         }
+        if (!CurlLibrary::Get()) {
+            Finish(WebRequest::Result::ConnectionError, "web requests are unavailable: " + CurlLibrary::Error());
+            return op_;
+        }
         WebAddressPolicy::Verdict verdict = WebAddressPolicy::Check(url_);
         if (!verdict.allowed) {
             Finish(WebRequest::Result::ConnectionError, "refused address: " + verdict.reason);
@@ -96,11 +106,12 @@ public:
 
     // The current hop ended with `code`.
     void HopDone(CURLcode code) {
+        const CurlLibrary& curl = *Pool().curl;
         long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        curl.easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         char* location = nullptr;
         std::string redirect;
-        if (curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) redirect = location;
+        if (curl.easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) redirect = location;
         std::string curlError = errorBuffer_;
         Detach();
         if (status != 0) responseCode_ = status;
@@ -114,7 +125,7 @@ public:
                        "Request timeout" + (curlError.empty() ? std::string() : " (" + curlError + ")"));
             } else {
                 Finish(WebRequest::Result::ConnectionError,
-                       curlError.empty() ? std::string(curl_easy_strerror(code)) : curlError);
+                       curlError.empty() ? std::string(curl.easy_strerror(code)) : curlError);
             }
             return;
         }
@@ -144,7 +155,7 @@ public:
     void UpdateProgress() {
         if (!easy_ || !op_) return;
         curl_off_t length = -1;
-        curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        Pool().curl->easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (length > 0) op_->SetProgress(std::min(1.0f, static_cast<float>(downloaded_) / static_cast<float>(length)));
     }
 
@@ -164,12 +175,13 @@ public:
     static void PollAll() {
         TransferPool& pool = Pool();
         if (pool.byHandle.empty()) return;
+        const CurlLibrary& curl = *pool.curl;
         int running = 0;
-        CURLMcode mc = curl_multi_perform(pool.multi, &running);
-        if (mc != CURLM_OK) Debug::LogError(std::string("web requests: ") + curl_multi_strerror(mc));
+        CURLMcode mc = curl.multi_perform(pool.multi, &running);
+        if (mc != CURLM_OK) Debug::LogError(std::string("web requests: ") + curl.multi_strerror(mc));
         std::vector<std::pair<CURL*, CURLcode>> done;
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(pool.multi, &left))
+        while (CURLMsg* msg = curl.multi_info_read(pool.multi, &left))
             if (msg->msg == CURLMSG_DONE) done.emplace_back(msg->easy_handle, msg->data.result);
         for (auto& [easy, code] : done) {
             // A completion handler may have destroyed or aborted other requests meanwhile.
@@ -215,34 +227,36 @@ private:
             Finish(WebRequest::Result::ConnectionError, "Request timeout");
             return;
         }
-        CURL* easy = curl_easy_init();
+        CURLM* multi = Multi();
+        CURL* easy = multi ? Pool().curl->easy_init() : nullptr;
         if (!easy) {
             Finish(WebRequest::Result::ConnectionError, "the request could not be created");
             return;
         }
+        const CurlLibrary& curl = *Pool().curl;
         bool loopback = WebAddressPolicy::Check(url).loopbackHttp;
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         // Only this hop's own protocol is spoken; redirects are checked here, never by curl.
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, loopback ? "http" : "https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(connectTimeout_));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMilliseconds(remaining));
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, loopback ? "http" : "https");
+        curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl.easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(connectTimeout_));
+        curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMilliseconds(remaining));
         // curl reads 0 as no limit; the body callback still refuses every byte then.
-        if (maxBytes_ > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent.c_str());
-        if (loopback) curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
-        CURLMcode mc = curl_multi_add_handle(Pool().multi, easy);
+        if (maxBytes_ > 0) curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
+        curl.easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent.c_str());
+        if (loopback) curl.easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
+        CURLMcode mc = curl.multi_add_handle(multi, easy);
         if (mc != CURLM_OK) {
-            curl_easy_cleanup(easy);
-            Finish(WebRequest::Result::ConnectionError, curl_multi_strerror(mc));
+            curl.easy_cleanup(easy);
+            Finish(WebRequest::Result::ConnectionError, curl.multi_strerror(mc));
             return;
         }
         easy_ = easy;
@@ -252,8 +266,8 @@ private:
     void Detach() {
         TransferPool& pool = Pool();
         pool.byHandle.erase(easy_);
-        curl_multi_remove_handle(pool.multi, easy_);
-        curl_easy_cleanup(easy_);
+        pool.curl->multi_remove_handle(pool.multi, easy_);
+        pool.curl->easy_cleanup(easy_);
         easy_ = nullptr;
     }
 
@@ -282,9 +296,7 @@ using detail::WebTransfer;
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url) { return std::make_unique<WebRequest>(std::move(url)); }
 
 WebRequest::WebRequest(std::string url, std::unique_ptr<DownloadHandler> handler)
-    : transfer_(std::make_unique<WebTransfer>(std::move(url), std::move(handler))) {
-    detail::Pool();
-}
+    : transfer_(std::make_unique<WebTransfer>(std::move(url), std::move(handler))) {}
 
 WebRequest::~WebRequest() = default;
 
