@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/io/DeploymentSettings.h"
 #include "engine/io/JsonUtility.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebRequest.h"
 #include "shell/WebLink.h"
 
@@ -115,7 +116,8 @@ engine::IEnumerator CommunityFeedPanel::FetchJson(std::string address, std::func
         // the kind of failure is logged.
         std::string why = request->result() == engine::WebRequest::Result::ProtocolError
                               ? "the server answered with status " + std::to_string(request->responseCode())
-                              : "no answer from the server (unreachable, refused or timed out)";
+                          : !engine::CurlLibrary::Get() ? engine::CurlLibrary::Error()
+                                                        : "no answer from the server (unreachable, refused or timed out)";
         engine::Debug::LogWarning(std::string(RequestWarningPrefix) + why, this);
         co_return;
     }

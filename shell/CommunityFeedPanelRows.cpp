@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/math/Rect.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/DownloadHandlerTexture.h"
 #include "engine/net/WebAddressPolicy.h"
 #include "engine/net/WebRequestTexture.h"
@@ -175,7 +176,7 @@ engine::IEnumerator CommunityFeedPanel::RefreshRoutine() {
     }
     const CommunityFeedSelection selection = SelectEntries(document->items);
     if (selection.Count() == 0) {
-        SetStatus(EmptyStatus);
+        SetStatus(!document->items.empty() && !engine::CurlLibrary::Get() ? NoWebStatus : EmptyStatus);
         SetContentHeight(EmptyHeight);
         co_return;
     }

@@ -5,6 +5,8 @@
 TEST(CommunityFeedPanelRows, NeedsCppHttplib) { GTEST_SKIP() << "cpp-httplib is not linked into shell_tests"; }
 #else
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,7 @@ TEST(CommunityFeedPanelRows, NeedsCppHttplib) { GTEST_SKIP() << "cpp-httplib is 
 #include "ShellFixture.h"
 #include "engine/assets/ContentIndex.h"
 #include "engine/core/Time.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/LoopbackServer.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/ImageConversion.h"
@@ -23,12 +26,18 @@ TEST(CommunityFeedPanelRows, NeedsCppHttplib) { GTEST_SKIP() << "cpp-httplib is 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TMP_Text.h"
 #include "shell/CommunityFeedPanel.h"
+#include "shell/WebLink.h"
 
 namespace mireholt {
 namespace {
 
 using namespace std::chrono_literals;
 using Panel = CommunityFeedPanel;
+
+[[noreturn]] void Fail(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::exit(1);
+}
 
 std::string Png(int side) {
     auto t = engine::Texture2D::Create(side, side);
@@ -244,6 +253,32 @@ TEST_F(CommunityFeedPanelRows, AFailedDownloadFallsBackToTheBuiltInFeed) {
     panel->Config.feedUrl = server_->Url("/feed");
     ASSERT_TRUE(StepUntil([&] { return !panel->Rows.empty(); }));
     EXPECT_EQ(panel->StatusText->text(), Panel::PinnedTitle) << "the built-in feed has a pinned entry";
+}
+
+// Without the web library the feed cannot be fetched and the built-in entries' links cannot be
+// checked: the panel says so instead of showing rows whose links would not open. A fresh copy of
+// this program runs it, since the library is opened once a process.
+TEST_F(CommunityFeedPanelRows, WithoutTheWebLibraryThePanelSaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            engine::CurlLibrary::SetFileNameForTests("libmireholt-no-such-web-library.so.9");
+            engine::LogCapture capture;
+            Panel* panel = MakePanel();
+            panel->SetEnabled(false);
+            ResetAssets();
+            engine::Resources::LoadIndex(BuiltContent());
+            panel->SetEnabled(true);
+            panel->Config.feedUrl = server_->Url("/feed");
+            if (!StepUntil([&] { return panel->StatusText->text() == Panel::NoWebStatus; }))
+                Fail("status: " + panel->StatusText->text());
+            if (!panel->Rows.empty() || feedRequests_.load() != 0) Fail("rows were built or the server was reached");
+            if (WebLink::Parse("https://community.example.com/x")) Fail("a link was read without the library");
+            if (capture.Count(engine::LogType::Warning, "libmireholt-no-such-web-library.so.9") != 1)
+                Fail("the feed's warning does not say why it could not be fetched");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
