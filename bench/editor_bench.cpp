@@ -59,7 +59,7 @@ struct Board {
                 for (int y = BoardGeometry::MinY; y <= BoardGeometry::MaxY; ++y)
                     PlacementUtility::SpawnPlacedObject(
                         root->transform(), engine::Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f),
-                        PlacementUtility::CloneItemDefinition(item, nullptr), owner);
+                        PlacementUtility::SharedItemDefinition(item, nullptr), owner);
         GridPiece::EndBatch();
     }
 };

@@ -184,7 +184,7 @@ void AreaShapeTool::SelectShapeButton(engine::Button* button) {
         if (b) b->SetInteractable(true);
 }
 
-// One undo step: each listed cell, once, gets a clone of the current item, replacing every piece
+// One undo step: each listed cell, once, gets a copy of the current item, replacing every piece
 // of the cell on the item's block mask (pieces of the same shape included); the replaced pieces
 // go after the spawns, each recorded once.
 void AreaShapeTool::Apply() {
@@ -206,12 +206,14 @@ void AreaShapeTool::Apply() {
         for (GridPiece* existing : scratch)
             if (existing->definition() && seen.insert(existing).second)
                 replaced.emplace_back(existing,
-                                      PlacementChange(PlacementUtility::CloneItemDefinition(existing->definition(), nullptr),
+                                      PlacementChange(PlacementUtility::SharedItemDefinition(existing->definition(), nullptr),
                                                       existing->transform()->position(), true, false));
-        ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, sprite);
-        engine::GameObject* spawned = PlacementUtility::SpawnPlacedObject(place.transform(), at, clone, place.Owner.get());
+        // Held until the change holds it: the piece may give it up at once for its uncovered look.
+        const HeldItem clone = PlacementUtility::SharedItemDefinition(item, sprite);
+        engine::GameObject* spawned =
+            PlacementUtility::SpawnPlacedObject(place.transform(), at, clone.get(), place.Owner.get());
         spawned->SetLayer(layer);
-        changes.emplace_back(clone, spawned->transform()->position(), false, true);
+        changes.emplace_back(clone.get(), spawned->transform()->position(), false, true);
     };
     {
         GridPieceBatch batch;

@@ -216,7 +216,7 @@ void ClipboardTool::RemoveCollected(std::vector<PlacementChange>& removed) {
         GridPiece* piece = nullptr;
         const Vector3 at(r.X, r.Y, 0.0f);
         if (!GridPiece::TryGetAt(at, 1 << LayerFor(static_cast<ItemCategory>(r.Category)), piece)) continue;
-        removed.emplace_back(PlacementUtility::CloneItemDefinition(piece->definition(), nullptr),
+        removed.emplace_back(PlacementUtility::SharedItemDefinition(piece->definition(), nullptr),
                              piece->transform()->position(), true, false);
         engine::Object::Destroy(piece->gameObject());
     }
@@ -274,7 +274,7 @@ void ClipboardTool::ShowPasteControls() {
     RefreshApplyButton();
 }
 
-// The paste, one undo step: each preview piece becomes a piece of its own clone, replacing every
+// The paste, one undo step: each preview piece becomes a piece of its item's copy, replacing every
 // piece of its cell on its category's block mask (pieces pasted for earlier records count); the
 // replaced pieces go after the spawns, each recorded once; after a cut, the cut's removals join.
 void ClipboardTool::PasteClipboard() {
@@ -315,14 +315,14 @@ void ClipboardTool::PasteClipboard() {
             for (GridPiece* existing : scratch)
                 if (existing->definition() && seen.insert(existing).second)
                     replaced.emplace_back(existing,
-                                          PlacementChange(PlacementUtility::CloneItemDefinition(existing->definition(), nullptr),
+                                          PlacementChange(PlacementUtility::SharedItemDefinition(existing->definition(), nullptr),
                                                           existing->transform()->position(), true, false));
-            ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, item->sprite());
-            clone->SetName(*p.name);
+            // Held until the change holds it: the piece may give it up at once for its other look.
+            const HeldItem clone = item->SharedWith(*p.name, item->sprite());
             engine::GameObject* spawned =
-                PlacementUtility::SpawnPlacedObject(place.transform(), position, clone, place.Owner.get());
+                PlacementUtility::SpawnPlacedObject(place.transform(), position, clone.get(), place.Owner.get());
             spawned->SetLayer(PlacementUtility::LayerForCategory(clone->category()));
-            changes.emplace_back(clone, spawned->transform()->position(), false, true);
+            changes.emplace_back(clone.get(), spawned->transform()->position(), false, true);
         }
         for (auto& [existing, removal] : replaced) {
             engine::Object::Destroy(existing->gameObject());
@@ -497,19 +497,16 @@ void ClipboardTool::BuildPreview() {
         renderer->SetSprite(sprite);
         renderer->SetColor(kPreviewColor);
         renderer->SetSortingOrder(ToolVisuals::PreviewSortingOrder);
-        auto* item = engine::ScriptableObject::CreateInstance<ItemDefinition>();
-        item->MarkPieceCopy();  // goes with the preview piece
-        item->SetName(r.Name);
-        item->SetSprite(sprite);
-        item->SetCategory(category);
-        item->SetSortingOrder(r.Layer);
+        ItemDefinition::Picture png, variant;
         if (source) {
-            item->SetMainPng(source->mainPng());
-            item->SetVariantPng(source->variantPng());
+            png = source->mainPng();
+            variant = source->variantPng();
         } else if (const CustomImageEntry* entry = SpriteIdResolver::FindCustomImage(r.Name, r.SpriteId, layout)) {
-            item->SetMainPng(entry->Png);
-            item->SetVariantPng(entry->VariantPng);
+            png = entry->Png;
+            variant = entry->VariantPng;
         }
+        // A piece copy: it goes with the preview piece, or lives on in the pieces pasted from it.
+        ItemDefinition* item = ItemDefinition::SharedCopy(r.Name, sprite, category, r.Layer, png, variant);
         auto* piece = go->AddComponent<GridPiece>();
         piece->SetEnabled(false);
         piece->SetDefinition(item);

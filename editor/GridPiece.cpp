@@ -322,7 +322,7 @@ void GridPiece::LoadCustomSprites() {
     if (IsLiveSprite(mainSprite_)) {
         coveredSprite_ = mainSprite_;
         if (r) r->SetSprite(mainSprite_);
-        d->SetSprite(mainSprite_);
+        definition_ = d->SharedWithSprite(mainSprite_);
     }
 }
 
@@ -365,7 +365,8 @@ void GridPiece::RefreshSprite() {
         return;
     r->SetSprite(target);
     lastFrame_ = -1;
-    if (ItemDefinition* d = definition()) d->SetSprite(target);
+    // Other pieces may share the definition: this one takes the copy with its new look.
+    if (ItemDefinition* d = definition()) definition_ = d->SharedWithSprite(target);
     if (PieceOwner* o = owner()) o->OnPieceChanged(this);
 }
 

@@ -73,7 +73,8 @@ public:
     void RemoveFromCellMap();
 
     // --- state
-    // The piece's own clone of its item; none before Init (or when it was destroyed).
+    // The piece's copy of its item, shared with the pieces of the same look; none before Init (or
+    // when it was destroyed).
     ItemDefinition* definition() const { return definition_.get(); }
     // Sets the item without initialising (a piece made from scene data is initialised by Start).
     void SetDefinition(ItemDefinition* definition) { definition_ = definition; }
@@ -101,7 +102,7 @@ public:
     void ApplyCustomSprites(const std::string& name, const ItemDefinition::Picture& mainPng,
                             const ItemDefinition::Picture& variantPng);
     // Shows the covered or the uncovered sprite (after Init, for pieces with an uncovered look);
-    // on a change the definition follows and the owner rewrites the record.
+    // on a change the piece takes the shared copy with that sprite and the owner rewrites the record.
     void RefreshSprite();
     // The cell above holds another piece (one destroyed this frame included) on a layer that
     // covers this piece's category.

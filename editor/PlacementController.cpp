@@ -183,10 +183,11 @@ bool PlacementController::StrokePrimary(ItemDefinition* item, engine::Vector2Int
     const bool blocked = TryGetBlockingHit(at, item->category(), hit);
     if (EraseMode) return !hit.collider || TryErase(hit, true);
     if (blocked) return true;
-    ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, ResolveSprite(item));
+    // Held until the change holds it: the piece may give it up at once for its uncovered look.
+    const HeldItem clone = PlacementUtility::SharedItemDefinition(item, ResolveSprite(item));
     engine::GameObject* piece =
-        PlacementUtility::SpawnPlacedObject(transform(), Vector3(at.x, at.y, 0.0f), clone, Owner.get());
-    RecordChanges({PlacementChange(clone, piece->transform()->position(), false, true)}, true);
+        PlacementUtility::SpawnPlacedObject(transform(), Vector3(at.x, at.y, 0.0f), clone.get(), Owner.get());
+    RecordChanges({PlacementChange(clone.get(), piece->transform()->position(), false, true)}, true);
     return true;
 }
 
@@ -381,7 +382,7 @@ GridPiece* PlacementController::PickPieceAt(Vector2 position) {
 // --- single items
 
 engine::GameObject* PlacementController::PlaceAt(ItemDefinition* item, Vector3 position) {
-    ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, ResolveSprite(item));
+    ItemDefinition* clone = PlacementUtility::SharedItemDefinition(item, ResolveSprite(item));
     return PlacementUtility::SpawnPlacedObject(transform(), position, clone, Owner.get());
 }
 

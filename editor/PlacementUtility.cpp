@@ -20,6 +20,12 @@ ItemDefinition* PlacementUtility::CloneItemDefinition(const ItemDefinition* sour
     return clone;
 }
 
+ItemDefinition* PlacementUtility::SharedItemDefinition(const ItemDefinition* source,
+                                                       const ItemDefinition::SpritePtr& spriteOverride) {
+    if (!source) return nullptr;
+    return source->SharedWithSprite(ItemDefinition::IsLive(spriteOverride) ? spriteOverride : source->sprite());
+}
+
 // The renderer and layer come before the GridPiece: the piece registers (and refreshes the
 // piece below it) while it is being added, and must already look like itself then.
 engine::GameObject* PlacementUtility::SpawnPlacedObject(engine::Transform* parent, engine::Vector3 position,

@@ -194,21 +194,22 @@ engine::IEnumerator WorldSaveController::LoadWorldRoutine() {
                     if (!source) continue;
                     PlacedObjectData& record = *source;
                     if (!RepairRecord(record)) continue;
-                    auto* definition = engine::ScriptableObject::CreateInstance<ItemDefinition>();
-                    definition->SetName(record.Name);
+                    // Pieces of one look share one copy of their item.
+                    ItemDefinition* definition = nullptr;
                     if (auto sprite = ResolveSprite(loaded.get(), record)) {
-                        definition->SetSprite(sprite);
-                        definition->SetCategory(static_cast<ItemCategory>(record.Category));
-                        definition->SetSortingOrder(record.Layer);
+                        ItemDefinition::Picture png, variant;
                         if (SavedSprites::IsCustomId(record.SpriteId))
                             if (const CustomImageEntry* e = SavedSprites::FindCustomImage(loaded.get(), record.SpriteId)) {
-                                definition->SetMainPng(e->Png);
-                                definition->SetVariantPng(e->VariantPng);
+                                png = e->Png;
+                                variant = e->VariantPng;
                             }
+                        definition = ItemDefinition::SharedCopy(record.Name, sprite,
+                                                                static_cast<ItemCategory>(record.Category), record.Layer,
+                                                                png, variant);
                     } else {
-                        definition->SetSprite(AssetCache::Load(SavedSprites::PlaceholderSpriteKey));
-                        definition->SetCategory(ItemCategory::Front);
-                        definition->SetSortingOrder(7);
+                        definition = ItemDefinition::SharedCopy(record.Name,
+                                                                AssetCache::Load(SavedSprites::PlaceholderSpriteKey),
+                                                                ItemCategory::Front, 7, nullptr, nullptr);
                     }
                     PlacementUtility::SpawnPlacedObject(objectsRoot_->transform(), {record.X, record.Y, record.Z},
                                                         definition, this);

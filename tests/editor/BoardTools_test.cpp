@@ -177,6 +177,11 @@ TEST_F(BoardToolsTest, CopyAndPasteIsOneUndoStepAndTheClickDoesNotPaint) {
     ASSERT_EQ(undo_->UndoSteps.size(), 1u);
     EXPECT_EQ(undo_->UndoSteps[0].Count(), 6);
     EXPECT_EQ(saves_->recordCount(), 12u);
+    GridPiece* source = nullptr;
+    GridPiece* pasted = nullptr;
+    ASSERT_TRUE(GridPiece::TryGetAt({0, 0, 0}, ~0, source));
+    ASSERT_TRUE(GridPiece::TryGetAt({5, 5, 0}, ~0, pasted));
+    EXPECT_EQ(pasted->definition(), source->definition()) << "a paste shares the item's copy";
     undo_->Undo();
     Step();
     EXPECT_EQ(Board(), Block("Stone", 0, 0, 2, 1));

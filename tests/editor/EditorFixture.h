@@ -57,9 +57,9 @@ protected:
                                 std::string(EditorNames::UncoveredSpriteSuffix));
     }
 
-    // Places a clone of the item, as the place tool does.
+    // Places the item's shared copy, as the place tool does.
     GridPiece* Place(const ItemDefinition* item, float x, float y, WorldSaveController* owner = nullptr) {
-        ItemDefinition* clone = PlacementUtility::CloneItemDefinition(item, nullptr);
+        ItemDefinition* clone = PlacementUtility::SharedItemDefinition(item, nullptr);
         engine::GameObject* go =
             PlacementUtility::SpawnPlacedObject(root_->transform(), engine::Vector3(x, y, 0.0f), clone, owner);
         return go->GetComponent<GridPiece>();

@@ -77,6 +77,44 @@ TEST_F(ItemTypesTest, AClonesSharesThePicturesAndTakesALiveOverride) {
     EXPECT_EQ(PlacementUtility::CloneItemDefinition(nullptr, top), nullptr);
 }
 
+// Every value a copy holds tells copies apart; a shared copy that is changed all the same leaves
+// the table, so that later pieces never get the changed one.
+TEST_F(ItemTypesTest, SharedCopiesDifferByEveryValueAndAChangedOneLeavesTheTable) {
+    const ItemDefinition::SpritePtr dirt = AssetCache::Load(MainKey("Dirt", ItemCategory::Front));
+    const ItemDefinition::SpritePtr top = Uncovered("Dirt");
+    const ItemDefinition::Picture a = Png(8, 8, engine::Color32(1, 1, 1, 255));
+    const ItemDefinition::Picture b = Png(8, 8, engine::Color32(2, 2, 2, 255));
+    using C = ItemCategory;
+    ItemDefinition* base = ItemDefinition::SharedCopy("Dirt", dirt, C::Front, 7, a, b);
+    ASSERT_TRUE(base->isShared());
+    EXPECT_TRUE(base->isPieceCopy());
+    EXPECT_EQ(ItemDefinition::SharedCopy("Dirt", dirt, C::Front, 7, a, b), base);
+    const struct {
+        const char* what;
+        ItemDefinition* copy;
+    } others[] = {
+        {"name", ItemDefinition::SharedCopy("Sand", dirt, C::Front, 7, a, b)},
+        {"sprite", ItemDefinition::SharedCopy("Dirt", top, C::Front, 7, a, b)},
+        {"category", ItemDefinition::SharedCopy("Dirt", dirt, C::Back, 7, a, b)},
+        {"sorting order", ItemDefinition::SharedCopy("Dirt", dirt, C::Front, 6, a, b)},
+        {"main picture", ItemDefinition::SharedCopy("Dirt", dirt, C::Front, 7, b, b)},
+        {"variant picture", ItemDefinition::SharedCopy("Dirt", dirt, C::Front, 7, a, nullptr)},
+    };
+    for (const auto& o : others) EXPECT_NE(o.copy, base) << o.what;
+    EXPECT_EQ(base->SharedWithSprite(top), others[1].copy);
+    EXPECT_EQ(others[1].copy->SharedWithSprite(dirt), base);
+    EXPECT_EQ(base->mainPng(), a);
+    EXPECT_EQ(others[5].copy->variantPng(), nullptr);
+
+    base->SetSortingOrder(7);
+    EXPECT_FALSE(base->isShared()) << "any setter takes it out, even one that changes nothing";
+    ItemDefinition* fresh = ItemDefinition::SharedCopy("Dirt", dirt, C::Front, 7, a, b);
+    EXPECT_NE(fresh, base);
+    const size_t live = ItemDefinition::SharedCopyCount();
+    engine::Object::DestroyImmediate(fresh);
+    EXPECT_EQ(ItemDefinition::SharedCopyCount(), live - 1) << "a destroyed copy is forgotten";
+}
+
 TEST_F(ItemTypesTest, APaletteEntryResolvesOnceAndReportsAMissingSpriteOnce) {
     ItemListEntry line{"", MainKey("Brick", ItemCategory::Front), "", ItemCategory::Front, 7};
     PaletteEntry entry(line);

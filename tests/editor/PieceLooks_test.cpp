@@ -89,12 +89,50 @@ TEST_F(PieceLooksTest, ACopyOfAnUncoveredPieceStillHasItsMainSpriteAsCoveredLook
     ASSERT_EQ(ShownName(original), "Dirt_Top");
     // The clipboard copies the definition, uncovered sprite and all.
     Place(Item("Stone", ItemCategory::Front), 3.0f, 1.0f);
-    ItemDefinition* copy = PlacementUtility::CloneItemDefinition(original->definition(), nullptr);
+    ItemDefinition* copy = PlacementUtility::SharedItemDefinition(original->definition(), nullptr);
     ASSERT_EQ(copy->sprite()->name(), "Dirt_Top");
     GridPiece* pasted =
         PlacementUtility::SpawnPlacedObject(root_->transform(), {3, 0, 0}, copy, nullptr)->GetComponent<GridPiece>();
     EXPECT_EQ(pasted->coveredSprite()->name(), "Dirt");
     EXPECT_EQ(ShownName(pasted), "Dirt");
+}
+
+// Pieces of one look share one copy of their item: a piece whose look changes takes the copy of
+// its new look and leaves its neighbours' (and their records) alone; a copy goes with its last
+// holder.
+TEST_F(PieceLooksTest, PiecesOfOneLookShareACopyAndALookChangeTakesAnother) {
+    WorldSaveController* owner = MakeController();
+    ItemDefinition* dirt = Item("Dirt", ItemCategory::Front);
+    ItemDefinition* stone = Item("Stone", ItemCategory::Front);
+    GridPiece* left = Place(dirt, 0.0f, 0.0f, owner);
+    GridPiece* right = Place(dirt, 1.0f, 0.0f, owner);
+    ASSERT_EQ(left->definition(), right->definition());
+    EXPECT_NE(left->definition(), dirt) << "the palette's item is never a piece's";
+    const engine::Ref<ItemDefinition> uncovered = right->definition();
+    EXPECT_EQ(uncovered->sprite()->name(), "Dirt_Top");
+
+    Place(stone, 0.0f, 1.0f, owner);
+    EXPECT_EQ(ShownName(left), "Dirt");
+    EXPECT_EQ(left->definition()->sprite()->name(), "Dirt");
+    EXPECT_EQ(owner->RecordOf(left)->SpriteId, "Dirt");
+    EXPECT_EQ(right->definition(), uncovered.get());
+    EXPECT_EQ(uncovered->sprite()->name(), "Dirt_Top") << "the neighbour's copy is untouched";
+    EXPECT_EQ(owner->RecordOf(right)->SpriteId, "Dirt_Top");
+
+    GridPiece* third = Place(dirt, 2.0f, 0.0f, owner);
+    Place(stone, 2.0f, 1.0f, owner);
+    EXPECT_EQ(third->definition(), left->definition()) << "covered pieces share too";
+    const engine::Ref<ItemDefinition> covered = left->definition();
+    Destroy(right);
+    Step();
+    EXPECT_FALSE(uncovered) << "its last piece took the copy with it";
+    Destroy(left);
+    Step();
+    EXPECT_TRUE(covered);
+    Destroy(third);
+    Step();
+    EXPECT_FALSE(covered);
+    EXPECT_TRUE(dirt);
 }
 
 TEST_F(PieceLooksTest, AnItemWithoutAnUncoveredLookNeverChangesItsSprite) {

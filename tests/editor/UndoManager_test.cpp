@@ -204,8 +204,8 @@ TEST_F(UndoManagerTest, ANewChangeAfterAnUndoDropsTheRedoSteps) {
     EXPECT_EQ(Board(), Pieces({{"Stone", 1, 1, 8}}));
 }
 
-// Every placement makes a copy of its item; the copies must go once neither the board nor the
-// history needs them, or memory grows with every edit.
+// Every placement holds a copy of its item (one per look); the copies must go once neither the
+// board nor the history needs them, or memory grows with every edit.
 TEST_F(UndoManagerTest, AnItemCopyLivesWhileTheBoardOrTheHistoryHoldsIt) {
     Record({Placed(stone_, 0, 0)});
     GridPiece* piece = nullptr;
@@ -214,10 +214,11 @@ TEST_F(UndoManagerTest, AnItemCopyLivesWhileTheBoardOrTheHistoryHoldsIt) {
     undo_->Undo();
     Step();
     EXPECT_TRUE(first) << "the redo step still needs the copy";
-    Record({Placed(stone_, 1, 0)});  // drops the redo step
+    Record({Placed(wall_, 1, 0)});  // drops the redo step
     EXPECT_FALSE(first);
 
-    for (int i = 0; i < 11; ++i) Record({Placed(stone_, i, 2)});
+    Record({Placed(stone_, 0, 2)});
+    for (int i = 1; i < 11; ++i) Record({Placed(wall_, i, 2)});
     ASSERT_TRUE(GridPiece::FindByName(At(0, 2), "Stone", ItemCategory::Front, piece));
     const engine::Ref<ItemDefinition> trimmed = piece->definition();
     EXPECT_TRUE(trimmed) << "its step was trimmed, but the piece is on the board";

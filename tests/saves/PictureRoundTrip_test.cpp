@@ -61,7 +61,7 @@ protected:
         item->SetSortingOrder(ItemCategories::DefaultSortingOrder(category));
         item->SetSprite(AssetCache::Load(std::string(EditorNames::CategorySpritePrefix) + ItemCategories::Name(category) + "/" + name));
         engine::GameObject* go = PlacementUtility::SpawnPlacedObject(
-            parent_, engine::Vector3(float(x), float(y), 0), PlacementUtility::CloneItemDefinition(item, nullptr), nullptr);
+            parent_, engine::Vector3(float(x), float(y), 0), PlacementUtility::SharedItemDefinition(item, nullptr), nullptr);
         return go->GetComponent<GridPiece>();
     }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <set>
 
 #include "editor/EditorNames.h"
 #include "editor_ui/EditorHud.h"
@@ -89,6 +90,9 @@ TEST_F(WorldLoadTest, ASlotOf250RecordsLoadsWithItsProgressAndRepairs) {
     EXPECT_FALSE(overlay->activeSelf());
 
     ASSERT_EQ(Pieces().size(), 250u);
+    std::set<const ItemDefinition*> copies;
+    for (GridPiece* p : Pieces()) copies.insert(p->definition());
+    EXPECT_EQ(copies.size(), 5u) << "one item copy per look: stone, brick, rope, plank, placeholder";
     const auto& records = *Controller()->data()->PlacedObjects;
     ASSERT_EQ(records.size(), 250u);
     EXPECT_EQ(Controller()->recordCount(), 250u);

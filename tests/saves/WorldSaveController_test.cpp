@@ -176,7 +176,8 @@ TEST_F(WorldSaveControllerTest, AChangeMarksOnlyWhenAValueDiffers) {
     piece->transform()->SetPosition({2.0000001f, 3, 0});
     c->OnPieceChanged(piece);
     EXPECT_FALSE(c->IsDirty()) << "positions compare approximately";
-    piece->definition()->SetSortingOrder(2);
+    const ItemDefinition* d = piece->definition();
+    piece->SetDefinition(ItemDefinition::SharedCopy(d->name(), d->sprite(), d->category(), 2, nullptr, nullptr));
     c->OnPieceChanged(piece);
     EXPECT_TRUE(c->IsDirty());
     EXPECT_EQ(c->RecordOf(piece)->Layer, 2);
