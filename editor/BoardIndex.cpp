@@ -27,6 +27,13 @@ GridPiece* BoardIndex::FirstOnLayers(engine::Vector2Int cell, int layerMask) con
     return nullptr;
 }
 
+GridPiece* BoardIndex::LastOnLayers(engine::Vector2Int cell, int layerMask) const {
+    const CellView list = At(cell);
+    for (auto p = list.rbegin(); p != list.rend(); ++p)
+        if (GridPiece::IsLivePiece(*p) && OnLayers(*p, layerMask)) return *p;
+    return nullptr;
+}
+
 GridPiece* BoardIndex::FindByName(engine::Vector2Int cell, std::string_view name, ItemCategory category) const {
     for (GridPiece* p : At(cell)) {
         const ItemDefinition* d = p->definition();

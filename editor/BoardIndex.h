@@ -45,6 +45,9 @@ public:
     void QueryCell(engine::Vector2Int cell, int layerMask, std::vector<GridPiece*>& out) const;
     // The first live piece of the cell on a layer of the mask; none when there is none.
     GridPiece* FirstOnLayers(engine::Vector2Int cell, int layerMask) const;
+    // The live piece of the cell on a layer of the mask that entered the index last; none when
+    // there is none.
+    GridPiece* LastOnLayers(engine::Vector2Int cell, int layerMask) const;
     // The first live piece of the cell whose live item has this name (exact) and category.
     GridPiece* FindByName(engine::Vector2Int cell, std::string_view name, ItemCategory category) const;
     bool HasBackPieceInCell(engine::Vector2Int cell) const;

@@ -139,7 +139,7 @@ void PlacementController::Update() {
     const float x = cell.x, y = cell.y;
     Ghost->transform()->SetPosition(cell);
 
-    engine::RaycastHit2D hit;
+    engine::GameObject* hit = nullptr;
     IsBlocked = TryGetBlockingHit({x, y}, item->category(), hit);
     StylePreview(IsBlocked ? kBlockedPreviewColor : kPreviewColor);
 
@@ -163,7 +163,7 @@ void PlacementController::Update() {
         const std::optional<engine::Vector2Int> from = RightStrokeCell;
         RightStrokeCell = here;
         for (engine::Vector2Int c : StrokeCells(from, here)) {
-            engine::RaycastHit2D cellHit;
+            engine::GameObject* cellHit = nullptr;
             if (!TryGetBlockingHit(c, item->category(), cellHit)) continue;
             if (!TryErase(cellHit, false) && c == here) return;
         }
@@ -179,9 +179,9 @@ void PlacementController::Update() {
 
 bool PlacementController::StrokePrimary(ItemDefinition* item, engine::Vector2Int cell) {
     const Vector2 at(static_cast<float>(cell.x), static_cast<float>(cell.y));
-    engine::RaycastHit2D hit;
+    engine::GameObject* hit = nullptr;
     const bool blocked = TryGetBlockingHit(at, item->category(), hit);
-    if (EraseMode) return !hit.collider || TryErase(hit, true);
+    if (EraseMode) return !hit || TryErase(hit, true);
     if (blocked) return true;
     // Held until the change holds it: the piece may give it up at once for its uncovered look.
     const HeldItem clone = PlacementUtility::SharedItemDefinition(item, ResolveSprite(item));
@@ -215,9 +215,8 @@ void PlacementController::StylePreview(const Color& color) {
 }
 
 // A hit the rule accepts is recorded, then destroyed (it leaves the board at the end of the
-// frame). A collider without a piece is left alone and records nothing.
-bool PlacementController::TryErase(const engine::RaycastHit2D& hit, bool primary) {
-    engine::GameObject* target = hit.collider->gameObject();
+// frame). An object without a piece is left alone and records nothing.
+bool PlacementController::TryErase(engine::GameObject* target, bool primary) {
     const ItemCategory category = CurrentItem ? CurrentItem->category() : ItemCategory::Front;
     if (!EraseRuleAccepts(category, target->layer())) return false;
     if (!target->GetComponent<GridPiece>() || Pending(target)) return true;
@@ -325,25 +324,28 @@ int32_t PlacementController::GetBlockMask(ItemCategory category) const {
     }
 }
 
-bool PlacementController::TryGetBlockingHit(Vector2 position, ItemCategory category, engine::RaycastHit2D& hit) {
+// Pieces answer from the board index, the piece placed last first; the ground strip is the one
+// thing on the board that blocks through its colliders.
+bool PlacementController::TryGetBlockingHit(Vector2 position, ItemCategory category, engine::GameObject*& hit) {
+    hit = nullptr;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y)) return false;
     const int mask = GetBlockMask(category);
-    hit = engine::Physics2D::Raycast(position, Vector2(0, 0), engine::Mathf::Infinity, mask);
-    if (!hit.collider || !Pending(hit.collider->gameObject())) return hit.collider != nullptr;
-    // The first answer is on its way out this frame: the next one at the point counts instead.
-    for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(position, mask)) {
-        if (Pending(c->gameObject())) continue;
-        hit = engine::RaycastHit2D{};
-        hit.collider = c;
-        hit.point = position;
-        hit.transform = c->transform();
+    if (GridPiece* piece = GridPiece::Board().LastOnLayers(BoardGeometry::CellOf({position.x, position.y, 0}), mask)) {
+        hit = piece->gameObject();
         return true;
     }
-    hit = engine::RaycastHit2D{};
+    const int groundMask = mask & BoardGeometry::LayerBit(BoardGeometry::GroundLayer);
+    if (!groundMask) return false;
+    for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(position, groundMask)) {
+        if (Pending(c->gameObject())) continue;
+        hit = c->gameObject();
+        return true;
+    }
     return false;
 }
 
 bool PlacementController::IsCellBlocked(Vector2 position, ItemCategory category) {
-    engine::RaycastHit2D hit;
+    engine::GameObject* hit = nullptr;
     return TryGetBlockingHit(position, category, hit);
 }
 
@@ -364,12 +366,14 @@ int PlacementController::GetPickPriority(GridPiece* piece) {
 }
 
 GridPiece* PlacementController::PickPieceAt(Vector2 position) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y)) return nullptr;
     GridPiece* best = nullptr;
     int bestPriority = std::numeric_limits<int>::min();
-    for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(position)) {
-        if (!c || Pending(c->gameObject())) continue;
-        auto* piece = c->GetComponent<GridPiece>();
-        if (!piece || !piece->definition()) continue;
+    const BoardIndex::CellView list = GridPiece::Board().At(BoardGeometry::CellOf({position.x, position.y, 0}));
+    // The piece placed last wins a tie.
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        GridPiece* piece = *it;
+        if (!GridPiece::IsLivePiece(piece) || !piece->definition()) continue;
         const int priority = GetPickPriority(piece);
         if (priority > bestPriority) {
             best = piece;

@@ -20,7 +20,6 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics2d/RaycastHit2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -152,11 +151,13 @@ public:
     bool TouchHeldLongEnough();
     void ResetTouchHold();
     bool IsCellBlocked(engine::Vector2 position, ItemCategory category);
-    // The first collider at the point on the category's block mask, skipping objects destroyed
-    // this frame.
-    bool TryGetBlockingHit(engine::Vector2 position, ItemCategory category, engine::RaycastHit2D& hit);
-    // The eyedropper's search: the piece at the point with the highest pick priority (the first
-    // found wins a tie); none when there is none.
+    // What blocks the point's cell for the category, skipping objects destroyed this frame: the
+    // piece on a layer of the category's block mask placed there last, else a ground cell when the
+    // mask holds the ground layer. A point on a cell edge counts in the cell it rounds to (halves
+    // to the even neighbour).
+    bool TryGetBlockingHit(engine::Vector2 position, ItemCategory category, engine::GameObject*& hit);
+    // The eyedropper's search: the piece of the point's cell with the highest pick priority (the
+    // one placed last wins a tie); none when there is none.
     GridPiece* PickPieceAt(engine::Vector2 position);
     // The category's pick rank plus the piece's sorting order.
     static int GetPickPriority(GridPiece* piece);
@@ -183,7 +184,7 @@ private:
     bool IsIdle() const;
     void StylePreview(const engine::Color& color);
     // What the erase steps do with a hit: false when the erase rule refuses (the frame stops).
-    bool TryErase(const engine::RaycastHit2D& hit, bool primary);
+    bool TryErase(engine::GameObject* target, bool primary);
     // One cell of a primary stroke: paint it when free, or erase in erase mode; false when the
     // erase rule refuses.
     bool StrokePrimary(ItemDefinition* item, engine::Vector2Int cell);

@@ -1,7 +1,6 @@
 #include "editor/PlacementUtility.h"
 
 #include "editor/GridPiece.h"
-#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace mireholt {
@@ -27,7 +26,9 @@ ItemDefinition* PlacementUtility::SharedItemDefinition(const ItemDefinition* sou
 }
 
 // The renderer and layer come before the GridPiece: the piece registers (and refreshes the
-// piece below it) while it is being added, and must already look like itself then.
+// piece below it) while it is being added, and must already look like itself then. No collider:
+// the board index answers the tools' point queries, and a full board of colliders would cost
+// megabytes.
 engine::GameObject* PlacementUtility::SpawnPlacedObject(engine::Transform* parent, engine::Vector3 position,
                                                         ItemDefinition* definition, PieceOwner* owner) {
     if (!definition) throw engine::MissingReferenceException("SpawnPlacedObject needs an item definition");
@@ -39,7 +40,6 @@ engine::GameObject* PlacementUtility::SpawnPlacedObject(engine::Transform* paren
     renderer->SetSortingOrder(definition->sortingOrder());
     go->SetLayer(LayerForCategory(definition->category()));
     if (definition->category() == ItemCategory::Overlay) renderer->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.5f));
-    go->AddComponent<engine::BoxCollider2D>();  // 1 × 1, centred on the cell
     auto* piece = go->AddComponent<GridPiece>();
     piece->SetDefinition(definition);
     piece->Init(definition, owner);

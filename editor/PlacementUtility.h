@@ -25,8 +25,8 @@ public:
     static int LayerForCategory(ItemCategory category) { return ItemCategories::Layer(category); }
     // A new active object named after the definition under `parent` (local values kept), at the
     // world position, with a sprite renderer (the definition's sprite and sorting order; Overlay
-    // at half alpha), the category's layer, a 1 × 1 box collider centred on the cell and a
-    // GridPiece initialised with the definition and owner. The definition must be present.
+    // at half alpha), the category's layer and a GridPiece initialised with the definition and
+    // owner. The definition must be present.
     static engine::GameObject* SpawnPlacedObject(engine::Transform* parent, engine::Vector3 position,
                                                  ItemDefinition* definition, PieceOwner* owner);
 };

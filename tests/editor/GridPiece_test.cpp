@@ -5,8 +5,6 @@
 #include "EditorFixture.h"
 #include "editor/AnimatedTileTicker.h"
 #include "engine/core/Debug.h"
-#include "engine/physics2d/BoxCollider2D.h"
-#include "engine/physics2d/Physics2D.h"
 
 namespace mireholt {
 namespace {
@@ -46,7 +44,7 @@ TEST_F(GridPieceTest, ASpawnedPieceRegistersAndKeepsItsRecordInTheLiveDocument) 
     EXPECT_EQ(owner->RecordOf(piece), record) << "the controller keeps the very record of the list";
 }
 
-TEST_F(GridPieceTest, SpawnedObjectsCarryTheirCategorysLayerRendererAndCellCollider) {
+TEST_F(GridPieceTest, SpawnedObjectsCarryTheirCategorysLayerAndRendererAndStandInTheirCell) {
     struct Case {
         ItemCategory category;
         int layer;
@@ -65,13 +63,11 @@ TEST_F(GridPieceTest, SpawnedObjectsCarryTheirCategorysLayerRendererAndCellColli
         EXPECT_EQ(go->name(), "Stone");
         EXPECT_FLOAT_EQ(piece->GetRenderer()->color().a, c.alpha);
         EXPECT_EQ(piece->GetRenderer()->sortingOrder(), 3);
-        auto* box = go->GetComponent<engine::BoxCollider2D>();
-        ASSERT_TRUE(box);
-        EXPECT_EQ(box->size(), engine::Vector2(1.0f, 1.0f));
-        EXPECT_TRUE(engine::Physics2D::Raycast({x, 0.0f}, {0, 0}, 0.0f, 1 << c.layer));
-        EXPECT_TRUE(engine::Physics2D::Raycast({x + 0.49f, 0.49f}, {0, 0}, 0.0f, 1 << c.layer));
-        EXPECT_FALSE(engine::Physics2D::Raycast({x + 0.51f, 0.0f}, {0, 0}, 0.0f, 1 << c.layer))
-            << "the collider covers its own cell only";
+        GridPiece* found = nullptr;
+        EXPECT_TRUE(GridPiece::TryGetAt({x + 0.49f, 0.49f, 0}, 1 << c.layer, found));
+        EXPECT_EQ(found, piece);
+        EXPECT_FALSE(GridPiece::TryGetAt({x, 0.0f, 0}, ~(1 << c.layer), found)) << "found on its own layer only";
+        EXPECT_FALSE(GridPiece::TryGetAt({x + 0.51f, 0.0f, 0}, 1 << c.layer, found)) << "in its own cell only";
         x += 3.0f;
     }
 }

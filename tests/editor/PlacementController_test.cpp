@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 #include <string>
@@ -12,8 +13,6 @@
 #include "editor/CameraController.h"
 #include "PlacementFixture.h"
 #include "engine/core/ObjectQueries.h"
-#include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Physics2D.h"
 #include "engine/render/ImageConversion.h"
 #include "engine/render/Texture2D.h"
 #include "support/TestNames.h"
@@ -211,6 +210,79 @@ TEST_F(PlacementControllerTest, ABlockedCellTurnsThePreviewRedAndPlacesNothing) 
     EXPECT_EQ(PreviewColor(), engine::Color(1, 1, 1, 0.5f));
 }
 
+// Which object blocks a point for a category: the cell's pieces on the category's mask, the one
+// placed last first, then the ground strip.
+TEST_F(PlacementControllerTest, BlockingAnswersByCellLayerMaskAndTheGround) {
+    GridPiece* rope = Put(Item("Rope", ItemCategory::Middle, 4), 0, 0);
+    GridPiece* fog = Put(Item("Fog", ItemCategory::Overlay, 1), 0, 0);
+    GridPiece* wall = Put(Item("Stone Wall", ItemCategory::Back, 1), 1, 0);
+    auto* ground = engine::GameObject::New("Ground");
+    ground->SetLayer(BoardGeometry::GroundLayer);
+    ground->transform()->SetPosition({3, 0, 0});
+    ground->AddComponent<engine::BoxCollider2D>();
+    GridPiece* onGround = Put(Item("Candle", ItemCategory::Detail, 6), 3, 0);
+    Step();
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vector2 point;
+        ItemCategory category;
+        engine::GameObject* blocker;
+    } cases[] = {
+        {{0, 0}, ItemCategory::Front, rope->gameObject()},   // Middle pieces block Front items
+        {{0, 0}, ItemCategory::Middle, rope->gameObject()},
+        {{0, 0}, ItemCategory::Overlay, fog->gameObject()},
+        {{0, 0}, ItemCategory::Back, nullptr},
+        {{0, 0}, ItemCategory::Detail, nullptr},
+        {{0.49f, -0.49f}, ItemCategory::Front, rope->gameObject()},
+        {{0.5f, 0}, ItemCategory::Front, rope->gameObject()},  // an edge counts in the even cell
+        {{1, 0}, ItemCategory::Back, wall->gameObject()},
+        {{1.5f, 0}, ItemCategory::Back, nullptr},
+        {{1, 0}, ItemCategory::Front, nullptr},
+        {{3, 0}, ItemCategory::Detail, onGround->gameObject()},  // the piece, newer than the ground
+        {{3, 0}, ItemCategory::Front, ground},
+        {{3, 0}, ItemCategory::Back, ground},
+        {{3.5f, 0.5f}, ItemCategory::Overlay, ground},  // the collider's edge
+        {{2, 0}, ItemCategory::Front, nullptr},
+        {{nan, 0}, ItemCategory::Front, nullptr},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* hit = nullptr;
+        EXPECT_EQ(tool_->TryGetBlockingHit(c.point, c.category, hit), c.blocker != nullptr)
+            << c.point.x << ", " << c.point.y << " for " << ItemCategories::Name(c.category);
+        EXPECT_EQ(hit, c.blocker) << c.point.x << ", " << c.point.y << " for " << ItemCategories::Name(c.category);
+    }
+
+    // A mask without the ground layer is not blocked by the ground.
+    tool_->FrontMask = BoardGeometry::LayerBit(BoardGeometry::FrontLayer);
+    EXPECT_FALSE(tool_->IsCellBlocked({3, 0}, ItemCategory::Front));
+}
+
+TEST_F(PlacementControllerTest, APieceDestroyedThisFrameNoLongerBlocks) {
+    GridPiece* rope = Put(Item("Rope", ItemCategory::Middle, 4), 0, 0);
+    GridPiece* stone = Put(stone_, 0, 0);
+    auto* ground = engine::GameObject::New("Ground");
+    ground->SetLayer(BoardGeometry::GroundLayer);
+    ground->transform()->SetPosition({1, 0, 0});
+    ground->AddComponent<engine::BoxCollider2D>();
+    Step();
+    engine::GameObject* hit = nullptr;
+    ASSERT_TRUE(tool_->TryGetBlockingHit({0, 0}, ItemCategory::Front, hit));
+    EXPECT_EQ(hit, stone->gameObject());
+    engine::Object::Destroy(stone->gameObject());
+    ASSERT_TRUE(tool_->TryGetBlockingHit({0, 0}, ItemCategory::Front, hit));
+    EXPECT_EQ(hit, rope->gameObject()) << "the one below it answers this frame";
+    engine::Object::Destroy(rope->gameObject());
+    EXPECT_FALSE(tool_->TryGetBlockingHit({0, 0}, ItemCategory::Front, hit));
+    EXPECT_EQ(hit, nullptr);
+    engine::Object::Destroy(ground);
+    EXPECT_FALSE(tool_->IsCellBlocked({1, 0}, ItemCategory::Front)) << "nor does a ground cell";
+
+    // The painting stroke of the same frame fills the cell again.
+    Frame({MoveToCell(0, 0), Press(0), Release(0)});
+    EXPECT_EQ(Board(), Pieces({{"Stone", 0, 0, 8}}));
+}
+
 TEST(EraseRuleTest, OwnLayerAndFrontMiddlePairsButNeverTheGround) {
     struct Case {
         ItemCategory category;
@@ -326,13 +398,19 @@ TEST_F(EyedropperTest, FrontPiecesWinOverOverlayAndTheHigherSortingOrderWithinAR
     EXPECT_EQ(PickAt(2, 0), "Torch");
 }
 
-TEST_F(EyedropperTest, ATieGoesToTheFirstColliderFound) {
+TEST_F(EyedropperTest, ATieGoesToThePiecePlacedLastAndADestroyedPieceIsPassedOver) {
     Put(Item("Candle", ItemCategory::Detail, 6), 0, 0);
-    Put(Item("Crystal", ItemCategory::Detail, 6), 0, 0);
+    GridPiece* crystal = Put(Item("Crystal", ItemCategory::Detail, 6), 0, 0);
+    GridPiece* torch = Put(Item("Torch", ItemCategory::Detail, 8), 0, 0);
     Step();
-    const std::vector<engine::Collider2D*> found = engine::Physics2D::OverlapPointAll({0, 0});
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(PickAt(0, 0), found[0]->gameObject()->name());
+    EXPECT_EQ(tool_->PickPieceAt({0, 0}), torch);
+    engine::Object::Destroy(torch->gameObject());
+    EXPECT_EQ(tool_->PickPieceAt({0.3f, -0.4f}), crystal) << "destroyed this frame: no longer picked";
+    EXPECT_EQ(tool_->PickPieceAt({0.5f, 0}), crystal) << "a point on the edge counts in the even cell";
+    EXPECT_EQ(tool_->PickPieceAt({1.5f, 0}), nullptr);
+    EXPECT_EQ(tool_->PickPieceAt({std::numeric_limits<float>::quiet_NaN(), 0}), nullptr);
+    Step();
+    EXPECT_EQ(PickAt(0, 0), "Crystal");
 }
 
 TEST_F(EyedropperTest, APickClonesTheItemEndsEraseModeAndRelabels) {
