@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <atomic>
+
 namespace engine {
 
 std::shared_ptr<Material> Material::Create(std::string name) {
@@ -21,6 +23,15 @@ const std::shared_ptr<Material>& Material::defaultSpriteMaterial() {
     return m;
 }
 
+uint32_t Material::NextColorVersion() {
+    // 0 and 1 mean something else to renderers.
+    static std::atomic<uint32_t> next{2};
+    uint32_t v;
+    do v = next.fetch_add(1, std::memory_order_relaxed);
+    while (v < 2);
+    return v;
+}
+
 Material::Material(Token, std::string name) : NamedObject(std::move(name)) {}
 
 bool Material::HasProperty(const std::string& name) const {
@@ -28,7 +39,7 @@ bool Material::HasProperty(const std::string& name) const {
 }
 
 void Material::SetColor(const std::string& name, const Color& c) {
-    if (name == kColorProperty) color_ = c;
+    if (name == kColorProperty) SetColor(c);
     else colors_[name] = c;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,7 +34,13 @@ public:
     Material(const Material&) = delete;
 
     const Color& color() const { return color_; }
-    void SetColor(const Color& c) { color_ = c; }
+    void SetColor(const Color& c) {
+        color_ = c;
+        colorVersion_ = NextColorVersion();
+    }
+    // Changes with every change of `color`, and no two materials share one, so that renderers
+    // can tell whether the colour they made their tint from is still the material's.
+    uint32_t colorVersion() const { return colorVersion_; }
     std::shared_ptr<Texture2D> mainTexture() const { return GetTexture(kMainTextureProperty); }
     void SetMainTexture(std::shared_ptr<Texture2D> t) { SetTexture(kMainTextureProperty, std::move(t)); }
     // Sorting of materials between renderers is not modelled; kept for the program's reads.
@@ -52,7 +59,10 @@ public:
     void SetTexture(const std::string& name, std::shared_ptr<Texture2D> t) { textures_[name] = std::move(t); }
 
 private:
+    static uint32_t NextColorVersion();
+
     Color color_ = Color::white();
+    uint32_t colorVersion_ = NextColorVersion();
     std::map<std::string, Color> colors_;  // other than kColorProperty
     std::map<std::string, float> floats_;
     std::map<std::string, std::shared_ptr<Texture2D>> textures_;

@@ -9,7 +9,7 @@ namespace engine {
 SpriteRenderer::SpriteRenderer() { SetSharedMaterial(Material::defaultSpriteMaterial()); }
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : Renderer(o), sprite_(o.sprite_), color_(o.color_), flipX_(o.flipX_), flipY_(o.flipY_), drawMode_(o.drawMode_) {}
+    : Renderer(o), sprite_(o.sprite_), color_(o.color_), drawMode_(o.drawMode_), flipX_(o.flipX_), flipY_(o.flipY_) {}
 
 void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> sprite) {
     sprite_ = std::move(sprite);
@@ -47,7 +47,7 @@ Bounds SpriteRenderer::localBounds() const {
 
 void SpriteRenderer::Refresh() const {
     const Transform* t = transform();
-    const unsigned long long pose = t ? t->poseVersion() : 0;
+    const auto pose = static_cast<uint32_t>(t ? t->poseVersion() : 0);
     if (cacheValid_ && t == cachedTransform_ && pose == cachedPose_) return;
     cachedTransform_ = t;
     cachedPose_ = pose;
@@ -96,10 +96,11 @@ void SpriteRenderer::AppendQuads(const RenderView& view, std::vector<SpriteQuad>
     if (!Drawable()) return;
     Refresh();
     if (!view.MaySee(worldBounds_.center, worldBounds_.extents)) return;
-    const Color c = sharedMaterial() ? color_ * sharedMaterial()->color() : color_;
-    if (!(c.r == tintSource_.r && c.g == tintSource_.g && c.b == tintSource_.b && c.a == tintSource_.a)) {
-        tintSource_ = c;
-        tint_ = Color32(c);
+    const Material* m = sharedMaterial().get();
+    const uint32_t key = m ? m->colorVersion() : 1;
+    if (key != tintKey_) {
+        tint_ = Color32(m ? color_ * m->color() : color_);
+        tintKey_ = key;
     }
     if (tint_.a == 0) return;
     SpriteQuad& q = out.emplace_back();

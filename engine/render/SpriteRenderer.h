@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/math/Color.h"
@@ -7,7 +8,7 @@
 
 namespace engine {
 
-enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
+enum class SpriteDrawMode : uint8_t { Simple = 0, Sliced = 1, Tiled = 2 };
 
 // Draws a sprite at its object's transform: the sprite's rect, `pixelsPerUnit` texels to a world
 // unit, with its pivot at the object's origin. Flips mirror it about that origin. The drawn
@@ -21,7 +22,10 @@ public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> sprite);
     const Color& color() const { return color_; }
-    void SetColor(const Color& c) { color_ = c; }
+    void SetColor(const Color& c) {
+        color_ = c;
+        tintKey_ = 0;
+    }
     bool flipX() const { return flipX_; }
     void SetFlipX(bool f);
     bool flipY() const { return flipY_; }
@@ -39,20 +43,23 @@ private:
     // Brings the cached world corners and bounds up to date with the transform and sprite.
     void Refresh() const;
 
+    // Every board piece has one: ordered to leave no padding.
     std::shared_ptr<Sprite> sprite_;
     Color color_ = Color::white();
-    bool flipX_ = false;
-    bool flipY_ = false;
-    SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
 
-    // Cache, keyed by the transform and its pose version.
+    // Cache, keyed by the transform and (the low bits of) its pose version.
     mutable const Transform* cachedTransform_ = nullptr;
-    mutable unsigned long long cachedPose_ = 0;
-    mutable bool cacheValid_ = false;
     mutable Vector3 worldCorners_[4];
     mutable Bounds worldBounds_;
-    mutable Color tintSource_{-1, -1, -1, -1};
+    mutable uint32_t cachedPose_ = 0;
+    // The colour drawn, made from `color_` and the material's colour of `tintKey_`'s version
+    // (1: no material; 0: to be made again).
     mutable Color32 tint_;
+    mutable uint32_t tintKey_ = 0;
+    SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
+    bool flipX_ = false;
+    bool flipY_ = false;
+    mutable bool cacheValid_ = false;
 };
 
 } // namespace engine

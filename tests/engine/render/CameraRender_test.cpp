@@ -128,6 +128,25 @@ TEST_F(CameraRenderTest, ColourAndMaterialTintTheTexelsAndAlphaBlends) {
     }
 }
 
+TEST_F(CameraRenderTest, TheTintFollowsColourAndMaterialChangesBetweenFrames) {
+    Camera* cam = AddCamera();
+    SpriteRenderer* r = AddSprite("White", {0, 0}, SpriteOf(Solid(kWhite)));
+    EXPECT_EQ(At(Draw(cam), 30, 22), kWhite);
+    r->SetColor(Color(1, 0, 0, 1));
+    EXPECT_EQ(At(Draw(cam), 30, 22), Color32(255, 0, 0, 255)) << "the renderer's colour";
+    const std::shared_ptr<Material> shared = Material::Create();
+    r->SetSharedMaterial(shared);
+    shared->SetColor(Color(1, 1, 1, 1));
+    EXPECT_EQ(At(Draw(cam), 30, 22), Color32(255, 0, 0, 255)) << "a new white material";
+    shared->SetColor(Color(0.5f, 1, 1, 1));
+    EXPECT_EQ(At(Draw(cam), 30, 22), Color32(128, 0, 0, 255)) << "the shared material's colour";
+    shared->SetColor(Material::kColorProperty, Color(1, 1, 1, 1));
+    EXPECT_EQ(At(Draw(cam), 30, 22), Color32(255, 0, 0, 255)) << "the colour by its property name";
+    r->SetSharedMaterial(nullptr);
+    r->SetColor(Color(0, 1, 0, 1));
+    EXPECT_EQ(At(Draw(cam), 30, 22), Color32(0, 255, 0, 255)) << "no material";
+}
+
 TEST_F(CameraRenderTest, TranslucentTexelsBlendOverWhatIsBelow) {
     Camera* cam = AddCamera();
     cam->SetBackgroundColor(Color(0, 0, 1, 1));
