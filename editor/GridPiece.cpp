@@ -27,8 +27,21 @@ constexpr float kTableAttachmentAlpha = 0.5f;
 constexpr float kFlickerMinAlpha = 0.24f;
 constexpr float kFlickerSpeed = 1.8f;
 
+struct LooksKey {
+    const engine::Sprite *main, *covered, *uncovered;
+    bool operator==(const LooksKey&) const = default;
+};
+struct LooksKeyHash {
+    size_t operator()(const LooksKey& k) const {
+        const std::hash<const void*> h;
+        return h(k.main) ^ (h(k.covered) * 0x9e3779b97f4a7c15ull) ^ (h(k.uncovered) * 0xc2b2ae3d27d4eb4full);
+    }
+};
+
 struct State {
     BoardIndex board;
+    // Map nodes never move: pieces point at the values.
+    std::unordered_map<LooksKey, SharedPieceLooks, LooksKeyHash> looks;
     EditBatch batch;
     PieceLookTables tables;
     engine::Ref<PieceOwner> currentOwner;
@@ -66,17 +79,18 @@ void RefreshCell(engine::Vector2Int cell) {
 
 GridPiece::GridPiece(const GridPiece& o)
     : engine::MonoBehaviour(o),
-      mainSprite_(o.mainSprite_),
-      coveredSprite_(o.coveredSprite_),
-      uncoveredSprite_(o.uncoveredSprite_),
+      looks_(o.looks_),
       renderer_(o.renderer_),
       definition_(o.definition_),
       owner_(o.owner_),
-      attachmentsMade_(o.attachmentsMade_) {}
+      attachmentsMade_(o.attachmentsMade_) {
+    if (looks_) ++looks_->holds;
+}
 
 GridPiece::~GridPiece() {
     // Torn down without messages (a world reset): leave the map so that no list points here.
     if (isRegistered_) RemoveFromCellMap();
+    SetLooks(nullptr, nullptr, nullptr);
 }
 
 void GridPiece::Awake() { ResolveOwner(); }
@@ -285,6 +299,30 @@ void GridPiece::Reset() {
 
 // --- looks
 
+const GridPiece::SpritePtr& GridPiece::NoSprite() {
+    static const SpritePtr none;
+    return none;
+}
+
+void GridPiece::SetLooks(const SpritePtr& main, const SpritePtr& covered, const SpritePtr& uncovered) {
+    State& s = S();
+    SharedPieceLooks* next = nullptr;
+    if (main || covered || uncovered) {
+        auto [it, made] = s.looks.try_emplace(LooksKey{main.get(), covered.get(), uncovered.get()});
+        if (made) {
+            it->second.main = main;
+            it->second.covered = covered;
+            it->second.uncovered = uncovered;
+        }
+        next = &it->second;
+        ++next->holds;
+    }
+    // The arguments may be the old looks' own sprites: those go last.
+    if (looks_ && --looks_->holds == 0)
+        s.looks.erase(LooksKey{looks_->main.get(), looks_->covered.get(), looks_->uncovered.get()});
+    looks_ = next;
+}
+
 void GridPiece::LoadSprites() {
     if (IsCustomItem()) {
         LoadCustomSprites();
@@ -294,16 +332,15 @@ void GridPiece::LoadSprites() {
     const ItemDefinition* d = definition();
     const ItemCategory category = d ? d->category() : ItemCategory::Front;
     const PieceLookTables::ItemLooks& looks = S().tables.LooksOf(category, itemName);
-    uncoveredSprite_ = looks.uncovered;
-    mainSprite_ = looks.main;
     engine::SpriteRenderer* r = GetRenderer();
-    coveredSprite_ = r ? r->sprite() : nullptr;
+    SpritePtr covered = r ? r->sprite() : nullptr;
     // A copy of an uncovered piece was spawned with the uncovered look; its covered look is the
     // main sprite, when the content has one.
-    if (IsLiveSprite(uncoveredSprite_) && coveredSprite_ == uncoveredSprite_ && IsLiveSprite(mainSprite_)) {
-        coveredSprite_ = mainSprite_;
-        if (r) r->SetSprite(mainSprite_);
+    if (IsLiveSprite(looks.uncovered) && covered == looks.uncovered && IsLiveSprite(looks.main)) {
+        covered = looks.main;
+        if (r) r->SetSprite(looks.main);
     }
+    SetLooks(looks.main, covered, looks.uncovered);
 }
 
 void GridPiece::LoadCustomSprites() {
@@ -311,25 +348,25 @@ void GridPiece::LoadCustomSprites() {
     if (!d) return;
     engine::SpriteRenderer* r = GetRenderer();
     // Without a decodable picture the piece keeps (and covers back to) the sprite it was spawned with.
-    coveredSprite_ = r ? r->sprite() : nullptr;
+    SetLooks(mainSprite(), r ? r->sprite() : nullptr, uncoveredSprite());
     if (d->mainPng() && !d->mainPng()->empty()) ApplyCustomSprites(name(), d->mainPng(), d->variantPng());
-    if (!IsLiveSprite(mainSprite_)) {
+    if (!IsLiveSprite(mainSprite())) {
         ItemDefinition::Picture png, variant;
         PieceOwner* o = owner();
         if (o && o->FindCustomImage(name(), png, variant) == PieceOwner::CustomImageAnswer::Found)
             ApplyCustomSprites(name(), png, variant);
     }
-    if (IsLiveSprite(mainSprite_)) {
-        coveredSprite_ = mainSprite_;
-        if (r) r->SetSprite(mainSprite_);
-        definition_ = d->SharedWithSprite(mainSprite_);
+    if (IsLiveSprite(mainSprite())) {
+        SetLooks(mainSprite(), mainSprite(), uncoveredSprite());
+        if (r) r->SetSprite(mainSprite());
+        definition_ = d->SharedWithSprite(mainSprite());
     }
 }
 
 void GridPiece::ApplyCustomSprites(const std::string& itemName, const ItemDefinition::Picture& mainPng,
                                    const ItemDefinition::Picture& variantPng) {
-    mainSprite_ = CustomSpriteCache::GetSprite(itemName, mainPng);
-    uncoveredSprite_ = CustomSpriteCache::GetVariantSprite(itemName, variantPng);
+    SetLooks(CustomSpriteCache::GetSprite(itemName, mainPng), coveredSprite(),
+             CustomSpriteCache::GetVariantSprite(itemName, variantPng));
 }
 
 int GridPiece::CoveringLayerMask() const {
@@ -351,17 +388,17 @@ bool GridPiece::IsCovered() const {
 }
 
 void GridPiece::RefreshSprite() {
-    if (!isInitialised_ || !IsLiveSprite(uncoveredSprite_)) return;
+    if (!isInitialised_ || !IsLiveSprite(uncoveredSprite())) return;
     const bool covered = IsCovered();
-    const SpritePtr& target = covered ? coveredSprite_ : uncoveredSprite_;
+    const SpritePtr& target = covered ? coveredSprite() : uncoveredSprite();
     if (!IsLiveSprite(target)) return;
     engine::SpriteRenderer* r = GetRenderer();
     if (!r) return;
     const SpritePtr& shown = r->sprite();
     if (shown == target) return;
     // An animated covered piece shows one of its frames: that is its covered look too.
-    if (covered && frames_ && std::find(frames_->frames().begin(), frames_->frames().end(), shown) !=
-                                  frames_->frames().end())
+    if (const FrameSetPtr& set = frames();
+        covered && set && std::find(set->frames().begin(), set->frames().end(), shown) != set->frames().end())
         return;
     r->SetSprite(target);
     lastFrame_ = -1;
@@ -408,7 +445,7 @@ bool GridPiece::TryGetAttachmentSpec(AttachmentSpec& spec) const {
     const ItemDefinition* d = definition();
     const SpritePtr none;
     const SpritePtr& itemSprite = d ? d->sprite() : none;
-    if (LookupAttachmentBySprite(IsLiveSprite(coveredSprite_) ? coveredSprite_ : itemSprite, spec)) return true;
+    if (LookupAttachmentBySprite(IsLiveSprite(coveredSprite()) ? coveredSprite() : itemSprite, spec)) return true;
     if (LookupAttachmentBySprite(itemSprite, spec)) return true;
     return S().tables.LookupAttachmentByItem(name(), spec);
 }
@@ -435,12 +472,22 @@ int GridPiece::GetCycleTicks(std::string_view spriteName) { return S().tables.Ge
 
 GridPiece::FrameSetPtr GridPiece::GetFrameSet(const SpritePtr& sprite) { return S().tables.GetFrameSet(sprite); }
 
+const GridPiece::FrameSetPtr& GridPiece::frames() const {
+    static const FrameSetPtr none;
+    return framesResolved_ && looks_ ? looks_->frames : none;
+}
+
 bool GridPiece::EnsureFrames() {
     if (framesResolved_) return true;
     if (framesTried_ || IsCustomItem()) return false;
     framesTried_ = true;
-    frames_ = GetFrameSet(coveredSprite_);
-    if (!frames_) return false;
+    if (!looks_) return false;
+    // Once for all the pieces of the look.
+    if (!looks_->framesAsked) {
+        looks_->frames = GetFrameSet(looks_->covered);
+        looks_->framesAsked = true;
+    }
+    if (!looks_->frames) return false;
     lastFrame_ = -1;
     framesResolved_ = true;
     return true;
@@ -451,11 +498,13 @@ bool GridPiece::Animate(int tick, const engine::Bounds& bounds, bool testBounds)
     engine::SpriteRenderer* r = GetRenderer();
     if (!r) return false;
     // The frames are those of the covered look; an uncovered piece keeps its own sprite.
-    if (IsLiveSprite(uncoveredSprite_) && r->sprite() == uncoveredSprite_) return false;
+    const SharedPieceLooks& looks = *looks_;
+    if (IsLiveSprite(looks.uncovered) && r->sprite() == looks.uncovered) return false;
     if (testBounds && !bounds.Contains(transform()->position())) return false;
-    const int index = frames_->GetFrameIndex(tick);
+    const SpriteFrameSet& set = *looks.frames;
+    const int index = set.GetFrameIndex(tick);
     if (index == lastFrame_) return false;
-    r->SetSprite(frames_->frames()[static_cast<size_t>(index)]);
+    r->SetSprite(set.frames()[static_cast<size_t>(index)]);
     lastFrame_ = index;
     return true;
 }

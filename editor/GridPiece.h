@@ -23,6 +23,15 @@ namespace mireholt {
 class AnimatedTileTicker;
 class PieceOwner;
 
+// The three sprites of a piece's look and the frames of its covered sprite (once asked), shared
+// by every piece showing that look: a board of one item holds one, not one a piece.
+struct SharedPieceLooks {
+    std::shared_ptr<engine::Sprite> main, covered, uncovered;
+    std::shared_ptr<const SpriteFrameSet> frames;
+    bool framesAsked = false;
+    int holds = 0;
+};
+
 // A placed item on the board. Pieces enter the board index (BoardIndex) as they are enabled and
 // leave it as they are disabled. A piece shows its covered or uncovered look by the piece above
 // it, carries its attachments and is animated by the ticker. Every change reaches the world save
@@ -92,11 +101,11 @@ public:
 
     // --- looks
     // The item's sprite under its category key; none when the content has none.
-    const SpritePtr& mainSprite() const { return mainSprite_; }
+    const SpritePtr& mainSprite() const { return looks_ ? looks_->main : NoSprite(); }
     // Shown while another piece covers this one from above.
-    const SpritePtr& coveredSprite() const { return coveredSprite_; }
+    const SpritePtr& coveredSprite() const { return looks_ ? looks_->covered : NoSprite(); }
     // Shown while nothing covers it; none for items without an uncovered look.
-    const SpritePtr& uncoveredSprite() const { return uncoveredSprite_; }
+    const SpritePtr& uncoveredSprite() const { return looks_ ? looks_->uncovered : NoSprite(); }
     void LoadSprites();
     void LoadCustomSprites();
     void ApplyCustomSprites(const std::string& name, const ItemDefinition::Picture& mainPng,
@@ -128,7 +137,7 @@ public:
     bool framesResolved() const { return framesResolved_; }
     bool framesTried() const { return framesTried_; }
     int lastFrame() const { return lastFrame_; }
-    const FrameSetPtr& frames() const { return frames_; }
+    const FrameSetPtr& frames() const;
     // Resolves the frames once (custom items and pieces showing their uncovered look have none);
     // whether the piece has frames.
     bool EnsureFrames();
@@ -206,22 +215,23 @@ public:
 
 private:
     bool IsCustomItem() const;
+    static const SpritePtr& NoSprite();
+    // Takes the shared looks of these three sprites (none for three nones), letting go of the old.
+    void SetLooks(const SpritePtr& main, const SpritePtr& covered, const SpritePtr& uncovered);
 
-    SpritePtr mainSprite_;
-    SpritePtr coveredSprite_;
-    SpritePtr uncoveredSprite_;
+    // Kept small: a full board has 24,000 of these.
+    SharedPieceLooks* looks_ = nullptr;
     engine::Ref<engine::SpriteRenderer> renderer_;
     HeldItem definition_;
     engine::Ref<PieceOwner> owner_;
     engine::Vector2Int cell_;
-    FrameSetPtr frames_;
     int lastFrame_ = -1;
-    bool isInitialised_ = false;
-    bool isRegistered_ = false;
-    bool hasStarted_ = false;
-    bool framesResolved_ = false;
-    bool framesTried_ = false;
-    bool attachmentsMade_ = false;
+    bool isInitialised_ : 1 = false;
+    bool isRegistered_ : 1 = false;
+    bool hasStarted_ : 1 = false;
+    bool framesResolved_ : 1 = false;
+    bool framesTried_ : 1 = false;
+    bool attachmentsMade_ : 1 = false;
 };
 
 } // namespace mireholt

@@ -135,6 +135,20 @@ TEST_F(PieceLooksTest, PiecesOfOneLookShareACopyAndALookChangeTakesAnother) {
     EXPECT_TRUE(dirt);
 }
 
+// Pieces of one look share their sprites too: one taking others leaves its neighbour's alone.
+TEST_F(PieceLooksTest, APieceTakingOtherSpritesLeavesItsNeighboursLooks) {
+    GridPiece* a = Place(Item("Dirt", ItemCategory::Front), 0.0f, 0.0f);
+    GridPiece* b = Place(Item("Dirt", ItemCategory::Front), 1.0f, 0.0f);
+    const engine::Sprite* main = b->mainSprite().get();
+    ASSERT_EQ(a->mainSprite().get(), main);
+    a->ApplyCustomSprites("Own", Png(32, 32, Color32(200, 0, 0, 255)), Png(32, 32, Color32(0, 200, 0, 255)));
+    EXPECT_NE(a->mainSprite().get(), main);
+    EXPECT_EQ(a->coveredSprite()->name(), "Dirt") << "the covered look stays";
+    EXPECT_EQ(b->mainSprite().get(), main);
+    EXPECT_EQ(b->coveredSprite()->name(), "Dirt");
+    EXPECT_EQ(b->uncoveredSprite()->name(), "Dirt_Top");
+}
+
 TEST_F(PieceLooksTest, AnItemWithoutAnUncoveredLookNeverChangesItsSprite) {
     GridPiece* stone = Place(Item("Stone", ItemCategory::Front), 0.0f, 0.0f);
     const engine::Sprite* spawned = Shown(stone);
