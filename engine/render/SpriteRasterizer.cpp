@@ -546,14 +546,20 @@ uint32_t WordOf(Color32 c) {
     return word;
 }
 
-// A quad with its texels and the pixels it may write.
+// A quad with its texels and the pixels it may write: one for every quad of a frame, so small.
+// Target sides are at most 65535 (see Draw).
 struct Prepared {
     const SpriteQuad* quad;
-    Texels tex;
-    TargetRect area;
+    uint16_t x, y, width, height;  // the pixels it may write
+    uint32_t texels;  // in its slice's table
+    uint16_t slice;
     bool fast;    // unrotated, nearest: DrawAxisAligned
-    bool opaque;  // fast, and every pixel of `area` ends up an opaque texel
+    bool opaque;  // fast, and every pixel of the area ends up an opaque texel
+    TargetRect area() const { return {x, y, width, height}; }
 };
+
+struct Slice;
+const Texels& TexelsOf(const Slice* slices, const Prepared& p);
 
 // What one band does with one of its quads, decided walking them from the last: a quad that
 // opaque quads after it cover wholly is not drawn, one they cover in part only where they do not.
@@ -623,15 +629,16 @@ struct BandScratch {
     std::vector<int> columns;
 };
 
-void DrawPrepared(const RenderTarget& target, const TargetRect& band, const Prepared& p, std::vector<int>& columns) {
-    if (p.fast) DrawAxisAligned(target, band, *p.quad, p.tex, columns, p.opaque);
-    else DrawGeneral(target, band, *p.quad, p.tex);
+void DrawPrepared(const RenderTarget& target, const TargetRect& band, const Slice* slices, const Prepared& p,
+                  std::vector<int>& columns) {
+    if (p.fast) DrawAxisAligned(target, band, *p.quad, TexelsOf(slices, p), columns, p.opaque);
+    else DrawGeneral(target, band, *p.quad, TexelsOf(slices, p));
 }
 
 // Draws one band's quads (indices into `prepared`, in order), after clearing it to `clear` if
 // given. With `occlude`, pixels that a later opaque quad overwrites anyway are neither cleared
 // nor drawn: the result is the same, bit for bit.
-void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vector<Prepared>& prepared,
+void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vector<Prepared>& prepared, const Slice* slices,
               std::span<const uint32_t> list, const std::optional<Color32>& clear, bool occlude) {
     thread_local BandScratch s;
     if (!occlude) {
@@ -639,7 +646,7 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
             const uint32_t word = WordOf(*clear);
             for (int y = band.y; y < band.y + band.height; ++y) FillRow(target, y, band.x, band.x + band.width, word);
         }
-        for (uint32_t i : list) DrawPrepared(target, band, prepared[i], s.columns);
+        for (uint32_t i : list) DrawPrepared(target, band, slices, prepared[i], s.columns);
         return;
     }
     const int w = band.width;
@@ -651,8 +658,9 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
     for (size_t k = list.size(); k-- > 0;) {
         const Prepared& p = prepared[list[k]];
         // Areas lie inside the clip, whose columns the band shares.
-        const int y0 = std::max(p.area.y, band.y), y1 = std::min(p.area.y + p.area.height, band.y + band.height);
-        const TargetRect r{p.area.x, y0, p.area.width, y1 - y0};
+        const TargetRect area = p.area();
+        const int y0 = std::max(area.y, band.y), y1 = std::min(area.y + area.height, band.y + band.height);
+        const TargetRect r{area.x, y0, area.width, y1 - y0};
         Plan& plan = s.plans[k];
         plan = {Plan::Hidden, 0, 0};
         if (r.empty()) continue;
@@ -690,9 +698,9 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
         const Plan& plan = s.plans[k];
         const Prepared& p = prepared[list[k]];
         if (plan.kind == Plan::Whole) {
-            DrawPrepared(target, band, p, s.columns);
+            DrawPrepared(target, band, slices, p, s.columns);
         } else if (plan.kind == Plan::Runs) {
-            DrawAxisAligned(target, band, *p.quad, p.tex, s.columns, p.opaque,
+            DrawAxisAligned(target, band, *p.quad, TexelsOf(slices, p), s.columns, p.opaque,
                             std::span<const Run>(s.runs.data() + plan.begin, plan.end - plan.begin), true);
         }
     }
@@ -776,11 +784,65 @@ private:
 // slice (or list given) lists its quads by band, and bands read the slices in order.
 constexpr int kPrepareSlices = 16;
 
+// The textures one slice's quads show, each once while the memo finding them has room: a board
+// shows a few dozen textures over tens of thousands of quads. Open addressing.
+class TexelTable {
+public:
+    void Clear() {
+        list_.clear();
+        if (++stamp_ == 0) {
+            for (Slot& slot : slots_) slot.stamp = 0;
+            stamp_ = 1;
+        }
+        used_ = 0;
+        last_ = nullptr;
+    }
+    // Adds the texture's texels, made by `make`, the first time it is asked for.
+    template <class Make> uint32_t IndexOf(const Texture2D* t, Make&& make) {
+        if (t == last_) return lastIndex_;
+        last_ = t;
+        const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t)) * 0x9E3779B97F4A7C15ull;
+        for (size_t i = static_cast<size_t>(h >> 56);; i = (i + 1) & (kSlots - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.stamp == stamp_) {
+                if (slot.texture == t) return lastIndex_ = slot.index;
+                continue;
+            }
+            lastIndex_ = static_cast<uint32_t>(list_.size());
+            list_.push_back(make());
+            // Full enough: later ones are listed again each time they come.
+            if (used_ < kSlots / 2) {
+                slot = {t, lastIndex_, stamp_};
+                ++used_;
+            }
+            return lastIndex_;
+        }
+    }
+    const Texels& operator[](uint32_t i) const { return list_[i]; }
+
+private:
+    static constexpr size_t kSlots = 256;
+    struct Slot {
+        const Texture2D* texture = nullptr;
+        uint32_t index = 0;
+        uint32_t stamp = 0;
+    };
+    std::vector<Texels> list_;
+    Slot slots_[kSlots];
+    uint32_t stamp_ = 0;
+    size_t used_ = 0;
+    const Texture2D* last_ = nullptr;
+    uint32_t lastIndex_ = 0;
+};
+
 struct Slice {
     std::vector<std::vector<uint32_t>> bands;
     std::vector<uint8_t> bandOccludes;
     OpacityMemo opacity;
+    TexelTable texels;
 };
+
+const Texels& TexelsOf(const Slice* slices, const Prepared& p) { return slices[p.slice].texels[p.texels]; }
 
 } // namespace
 
@@ -809,6 +871,10 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
     }
     const TargetRect clip = Intersect(clipIn, target.bounds());
     if (clip.empty()) return;
+    if (target.width > UINT16_MAX || target.height > UINT16_MAX || parts.size() > UINT16_MAX) {
+        Debug::LogError("SpriteRasterizer: the target is too large to draw into");
+        return;
+    }
     // Where each list starts in the whole.
     static std::vector<size_t> starts;
     starts.resize(parts.size() + 1);
@@ -838,37 +904,38 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
         for (int b = 0; b < bandCount; ++b) slice.bands[static_cast<size_t>(b)].clear();
         slice.bandOccludes.assign(static_cast<size_t>(bandCount), 0);
         slice.opacity.Clear();
+        slice.texels.Clear();
         const std::span<const SpriteQuad> quads = parts[static_cast<size_t>(c)];
         for (size_t i = starts[static_cast<size_t>(c)], j = 0; j < quads.size(); ++i, ++j) {
             const SpriteQuad& q = quads[j];
             Prepared& p = prepared[i];
-            p.area = {};
+            p.width = p.height = 0;
             if (!q.texture || !*q.texture || q.tint.a == 0) continue;
             const Texture2D& t = **q.texture;
-            Texels tex{nullptr, t.width(), t.height(), t.filterMode(), t.wrapMode()};
-            if (t.format() == TextureFormat::RGBA32) {
-                tex.data = t.GetRawTextureData().data();
-            } else {
-                std::lock_guard<std::mutex> lock(convertedMutex);
-                auto& px = converted[&t];
-                if (px.empty()) px = t.GetPixels32();
-                tex.data = reinterpret_cast<const uint8_t*>(px.data());
-            }
+            const uint32_t texels = slice.texels.IndexOf(&t, [&] {
+                Texels tex{nullptr, t.width(), t.height(), t.filterMode(), t.wrapMode()};
+                if (t.format() == TextureFormat::RGBA32) {
+                    tex.data = t.GetRawTextureData().data();
+                } else {
+                    std::lock_guard<std::mutex> lock(convertedMutex);
+                    auto& px = converted[&t];
+                    if (px.empty()) px = t.GetPixels32();
+                    tex.data = reinterpret_cast<const uint8_t*>(px.data());
+                }
+                return tex;
+            });
+            const Texels& tex = slice.texels[texels];
             const bool fast = tex.filter == FilterMode::Point && IsUnrotated(q);
             const TargetRect area = AreaOf(q, fast, clip);
             if (area.empty()) continue;
             const bool opaque = occlusion && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, q.texels, sharedOpacity);
-            // Field by field: a whole temporary costs a store-forwarding stall per quad.
             p.quad = &q;
-            p.tex.data = tex.data;
-            p.tex.width = tex.width;
-            p.tex.height = tex.height;
-            p.tex.filter = tex.filter;
-            p.tex.wrap = tex.wrap;
-            p.area.x = area.x;
-            p.area.y = area.y;
-            p.area.width = area.width;
-            p.area.height = area.height;
+            p.x = static_cast<uint16_t>(area.x);
+            p.y = static_cast<uint16_t>(area.y);
+            p.width = static_cast<uint16_t>(area.width);
+            p.height = static_cast<uint16_t>(area.height);
+            p.texels = texels;
+            p.slice = static_cast<uint16_t>(c);
             p.fast = fast;
             p.opaque = opaque;
             for (int b = (area.y - clip.y) / kBandRows; b <= (area.y + area.height - 1 - clip.y) / kBandRows; ++b) {
@@ -890,7 +957,7 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
         const TargetRect band{clip.x, top, clip.width, std::min(kBandRows, clip.y + clip.height - top)};
         const size_t at = static_cast<size_t>(b);
         if (sliceCount == 1) {
-            DrawBand(target, band, prepared, slices[0].bands[at], clear, slices[0].bandOccludes[at] != 0);
+            DrawBand(target, band, prepared, slices.data(), slices[0].bands[at], clear, slices[0].bandOccludes[at] != 0);
             return;
         }
         thread_local std::vector<uint32_t> list;
@@ -900,7 +967,7 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             list.insert(list.end(), slices[c].bands[at].begin(), slices[c].bands[at].end());
             occludes |= slices[c].bandOccludes[at] != 0;
         }
-        DrawBand(target, band, prepared, list, clear, occludes);
+        DrawBand(target, band, prepared, slices.data(), list, clear, occludes);
     };
     if (!many && (!clear || static_cast<long long>(clip.width) * clip.height < kPixelsWorthThreads)) {
         for (int b = 0; b < bandCount; ++b) drawBand(b);

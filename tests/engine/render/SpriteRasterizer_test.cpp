@@ -223,5 +223,34 @@ TEST(SpriteRasterizerTest, ManyQuadsDrawAsEachAloneWhateverOpaqueOnesHide) {
         }
 }
 
+// Thousands of quads with a texture each, in every layout: a big draw tells their texels apart
+// however many there are to a slice of it.
+TEST(SpriteRasterizerTest, QuadsOfThousandsOfTexturesDrawAsEachAlone) {
+    constexpr int kW = 64, kH = 48;
+    std::mt19937 rng(5);
+    const TextureFormat formats[] = {TextureFormat::RGBA32, TextureFormat::BGRA32, TextureFormat::RGB24};
+    std::vector<std::shared_ptr<Texture2D>> textures;
+    std::vector<SpriteQuad> quads;
+    for (int i = 0; i < 3000; ++i) {
+        auto t = Texture2D::Create(2, 2, formats[i % 3]);
+        t->SetFilterMode(FilterMode::Point);
+        t->SetPixels32(Noise(rng, 4));
+        t->Apply();
+        textures.push_back(std::move(t));
+    }
+    for (int i = 0; i < 3000; ++i) {
+        const float x = static_cast<float>(rng() % 60), y = static_cast<float>(rng() % 44);
+        quads.push_back(AxisQuad(&textures[static_cast<size_t>(i)], {x, y + 4}, {x + 4, y}, Rect(0, 0, 2, 2)));
+    }
+    const std::vector<Color32> background = Noise(rng, kW * kH);
+    std::vector<Color32> expected = background, actual = background;
+    const RenderTarget one = TargetOver(expected, kW, kH), all = TargetOver(actual, kW, kH);
+    const TargetRect clip{0, 0, kW, kH};
+    for (const SpriteQuad& q : quads) SpriteRasterizer::Draw(one, clip, std::span(&q, 1));
+    SpriteRasterizer::Draw(all, clip, quads, std::nullopt, true);
+    for (int i = 0; i < kW * kH; ++i)
+        ASSERT_EQ(actual[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]) << "pixel " << i % kW << ", " << i / kW;
+}
+
 } // namespace
 } // namespace engine
