@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "editor_ui/EditorHud.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/LayerMask.h"
 #include "engine/render/Camera.h"
@@ -134,6 +136,18 @@ engine::TMP_Text* BuildStatusLine(RectTransform* bar) {
 }
 
 // The notice an export shows: a dark pill at the top of the view with one line of text.
+// Gives its object's renderer the sprite `Make` draws when the object is first shown (before the
+// object's Starts), so that a background page never opened keeps no picture.
+class SpriteOnFirstShow : public engine::MonoBehaviour {
+public:
+    std::function<SpritePtr()> Make;
+    void Awake() override {
+        if (auto* r = GetComponent<engine::SpriteRenderer>(); r && Make) r->SetSprite(Make());
+        Make = nullptr;
+    }
+    std::string TypeName() const override { return "SpriteOnFirstShow"; }
+};
+
 GameObject* BuildToastPrefab() {
     GameObject* toast = GameObject::NewTemplate("Toast");
     auto* rt = toast->AddComponent<RectTransform>();
@@ -207,7 +221,6 @@ EditorWorldRefs BuildEditorWorld() {
         GameObject* page = GameObject::New("BackgroundPage" + n);
         GameObject* hills = Child("ParallaxLayer" + n, page->transform(), {0, Layout::HillsY, 0});
         auto* hillsRenderer = hills->AddComponent<engine::SpriteRenderer>();
-        hillsRenderer->SetSprite(EditorArt::Hills(pageColours[i].ridge, pageColours[i].body));
         hillsRenderer->SetSortingOrder(Layout::HillsSortingOrder);
         hills->AddComponent<ParallaxLayer>()->Factor = 0.5f;
         if (const auto board = engine::Resources::Load<engine::Texture2D>(std::string(Layout::PageBoardTexturePrefix) + n)) {
@@ -220,6 +233,9 @@ EditorWorldRefs BuildEditorWorld() {
         }
         refs.backgroundTabs->Pages.push_back(page->transform());
         page->SetActive(i == 0);
+        auto makeHills = [c = pageColours[i]] { return EditorArt::Hills(c.ridge, c.body); };
+        if (i == 0) hillsRenderer->SetSprite(makeHills());
+        else hills->AddComponent<SpriteOnFirstShow>()->Make = makeHills;  // its Awake waits for the page
     }
 
     GameObject* groundStrip = Child("GroundStrip", refs.secondaryMapRoot->transform());

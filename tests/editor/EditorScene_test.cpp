@@ -7,6 +7,7 @@
 #include "editor/CameraRig.h"
 #include "editor/EditorNames.h"
 #include "editor/GridPiece.h"
+#include "editor/ParallaxLayer.h"
 #include "editor/PlacementController.h"
 #include "editor/UndoManager.h"
 #include "editor/ZoomScaledOverlay.h"
@@ -127,12 +128,18 @@ TEST_F(EditorSceneTest, TheScrollHintFollowsTheBackgroundPageAndHidesWhenZoomedO
     EXPECT_TRUE(overlay->OverlayCamera->enabled());
     auto* tabs = engine::FindAnyObjectByType<TabGroup>();
     ASSERT_NE(tabs, nullptr);
+    engine::GameObject* hills1 = engine::GameObject::Find("ParallaxLayer1");
+    ASSERT_NE(hills1, nullptr);
     tabs->SelectTab(1);
     Frame();
     EXPECT_FALSE(overlay->TabVariants[0]->activeSelf());
     EXPECT_TRUE(overlay->TabVariants[1]->activeSelf());
-    EXPECT_TRUE(engine::GameObject::Find("ParallaxLayer2"));
+    engine::GameObject* hills2 = engine::GameObject::Find("ParallaxLayer2");
+    ASSERT_NE(hills2, nullptr);
     EXPECT_FALSE(engine::GameObject::Find("ParallaxLayer1"));
+    // The second page's hills are drawn when it is first shown, in time for the layer's start.
+    EXPECT_GT(hills2->GetComponent<ParallaxLayer>()->Width, 0.0f);
+    EXPECT_EQ(hills2->GetComponent<ParallaxLayer>()->Width, hills1->GetComponent<ParallaxLayer>()->Width);
 
     camera_->TargetSize = camera_->CenterSize;
     Frame(2);
