@@ -15,7 +15,7 @@ namespace {
 // fill them: most faces hold a few dozen glyphs, and a window resized through many sizes keeps
 // a face for each of the sizes used last.
 constexpr int kPageSize = FontFace::kPageWidth;
-constexpr int kFirstPageRows = 64;
+constexpr int kFirstPageRows = 16;
 constexpr int kPadding = 1;
 
 void SetRows(FontFace::Page& page, int rows) {
