@@ -706,15 +706,16 @@ void DrawBand(const RenderTarget& target, const TargetRect& band, const std::vec
     }
 }
 
+static_assert(Texture2D::kMaxSide <= 65536);
 struct TexelRectKey {
     const uint8_t* data;
-    int x0, y0, x1, y1;
+    uint16_t x0, y0, x1, y1;  // textures are at most Texture2D::kMaxSide a side
     bool operator==(const TexelRectKey&) const = default;
 };
 struct TexelRectHash {
     size_t operator()(const TexelRectKey& k) const {
         uint64_t h = reinterpret_cast<uintptr_t>(k.data);
-        for (int v : {k.x0, k.y0, k.x1, k.y1}) h = (h ^ static_cast<uint32_t>(v)) * 0x9E3779B97F4A7C15ull;
+        for (uint32_t v : {k.x0, k.y0, k.x1, k.y1}) h = (h ^ v) * 0x9E3779B97F4A7C15ull;
         return static_cast<size_t>(h ^ (h >> 29));
     }
 };
@@ -743,7 +744,8 @@ public:
     bool Opaque(const Texels& tex, const Rect& texels, SharedOpacity& shared) {
         if (tex.data == lastData_ && texels == lastRect_) return lastOpaque_;
         const TexelRect tr = MakeTexelRect(texels, tex);
-        const TexelRectKey key{tex.data, tr.x0, tr.y0, tr.x1, tr.y1};
+        const TexelRectKey key{tex.data, static_cast<uint16_t>(tr.x0), static_cast<uint16_t>(tr.y0),
+                               static_cast<uint16_t>(tr.x1), static_cast<uint16_t>(tr.y1)};
         lastData_ = tex.data;
         lastRect_ = texels;
         for (size_t i = TexelRectHash()(key) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
