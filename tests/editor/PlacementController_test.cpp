@@ -350,10 +350,11 @@ TEST_F(PlacementControllerTest, EraseModeWithBothButtonsRecordsOneRemoval) {
     EXPECT_EQ(Board(), Pieces({{"Stone", 0, 0, 8}}));
 }
 
-TEST_F(PlacementControllerTest, AColliderWithoutAPieceIsNotErasedAndRecordsNothing) {
+TEST_F(PlacementControllerTest, AColliderWithoutAPieceNeitherBlocksNorIsErased) {
     auto* stray = engine::GameObject::New("Stray");
     stray->SetLayer(8);
     stray->AddComponent<engine::BoxCollider2D>();
+    EXPECT_FALSE(tool_->IsCellBlocked({0, 0}, ItemCategory::Front)) << "off the ground layer only pieces block";
     Frame({MoveToCell(0, 0), Press(1)});
     Frame({Release(1)});
     EXPECT_FALSE(engine::Object::IsDestroyPending(stray));
