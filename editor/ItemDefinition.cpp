@@ -50,7 +50,12 @@ struct SharedCopies {
     template <class Fill>
     static ItemDefinition* Find(const Key& key, Fill&& fill) {
         Table& table = Get();
-        if (auto it = table.find(key); it != table.end()) return *it;
+        if (auto it = table.find(key); it != table.end()) {
+            // One destroyed from outside goes at the end of the frame: later pieces get another.
+            if (!engine::Object::IsDestroyPending(*it)) return *it;
+            (*it)->isShared_ = false;
+            table.erase(it);
+        }
         auto* copy = engine::ScriptableObject::CreateInstance<ItemDefinition>();
         copy->MarkPieceCopy();
         copy->NamedObject::SetName(std::string(key.name));

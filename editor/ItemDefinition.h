@@ -26,7 +26,7 @@ public:
     ~ItemDefinition() override;
 
     // What a placed piece shows; a variant choice changes it. A piece whose look changes takes
-    // another shared copy (WithSprite) instead of changing its own.
+    // another shared copy (SharedWithSprite) instead of changing its own.
     const SpritePtr& sprite() const { return sprite_; }
     void SetSprite(SpritePtr sprite) {
         Unshare();

@@ -113,6 +113,10 @@ TEST_F(ItemTypesTest, SharedCopiesDifferByEveryValueAndAChangedOneLeavesTheTable
     const size_t live = ItemDefinition::SharedCopyCount();
     engine::Object::DestroyImmediate(fresh);
     EXPECT_EQ(ItemDefinition::SharedCopyCount(), live - 1) << "a destroyed copy is forgotten";
+    ItemDefinition* pending = ItemDefinition::SharedCopy("Dirt", dirt, C::Front, 7, a, b);
+    engine::Object::Destroy(pending);
+    EXPECT_NE(ItemDefinition::SharedCopy("Dirt", dirt, C::Front, 7, a, b), pending)
+        << "one on its way out is not handed out again";
 }
 
 TEST_F(ItemTypesTest, APaletteEntryResolvesOnceAndReportsAMissingSpriteOnce) {
