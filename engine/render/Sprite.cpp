@@ -39,13 +39,14 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const
 
 Sprite::Sprite(Token, std::shared_ptr<Texture2D> texture, const Rect& rect, Vector2 pivot, float pixelsPerUnit,
                Vector4 border)
-    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit), border_(border) {}
+    : texture_(std::move(texture)), source_{&texture_, rect}, pivot_(pivot), pixelsPerUnit_(pixelsPerUnit), border_(border) {}
 
 Bounds Sprite::bounds() const {
     const Vector2 p = pivot();
-    const Vector3 center((rect_.width * 0.5f - p.x) / pixelsPerUnit_, (rect_.height * 0.5f - p.y) / pixelsPerUnit_,
+    const Rect& rect = source_.texels;
+    const Vector3 center((rect.width * 0.5f - p.x) / pixelsPerUnit_, (rect.height * 0.5f - p.y) / pixelsPerUnit_,
                          0.0f);
-    const Vector3 size(rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_, 0.2f);
+    const Vector3 size(rect.width / pixelsPerUnit_, rect.height / pixelsPerUnit_, 0.2f);
     return Bounds(center, size);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/SpriteQuad.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -32,11 +33,13 @@ public:
     Sprite(const Sprite&) = delete;
 
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
-    const Rect& rect() const { return rect_; }
+    const Rect& rect() const { return source_.texels; }
     // Where the sprite's texels lie in its texture; the whole rect, as sprites are never packed.
-    const Rect& textureRect() const { return rect_; }
+    const Rect& textureRect() const { return source_.texels; }
+    // The texture and texture rect, for the quads that draw the sprite.
+    const TexelSource& texelSource() const { return source_; }
     // In texels from the rect's bottom left.
-    Vector2 pivot() const { return {pivot_.x * rect_.width, pivot_.y * rect_.height}; }
+    Vector2 pivot() const { return {pivot_.x * source_.texels.width, pivot_.y * source_.texels.height}; }
     // As given to Create.
     Vector2 normalizedPivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
@@ -47,7 +50,7 @@ public:
 
 private:
     std::shared_ptr<Texture2D> texture_;
-    Rect rect_;
+    TexelSource source_;  // of texture_ and the rect
     Vector2 pivot_;
     float pixelsPerUnit_;
     Vector4 border_;

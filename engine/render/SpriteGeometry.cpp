@@ -43,14 +43,14 @@ void SpriteGeometry::Draw(SDL_Renderer* renderer, const TargetRect& clip, std::s
     size_t i = 0;
     while (i < quads.size()) {
         const SpriteQuad& first = quads[i];
-        if (!first.texture || !*first.texture) {
+        if (!first.texture() || !*first.texture()) {
             ++i;
             continue;
         }
-        const Texture2D* tex = first.texture->get();
-        SDL_Texture* sdl = cache.Get(*first.texture);
+        const Texture2D* tex = first.texture()->get();
+        SDL_Texture* sdl = cache.Get(*first.texture());
         size_t end = i + 1;
-        while (end < quads.size() && quads[end].texture && quads[end].texture->get() == tex) ++end;
+        while (end < quads.size() && quads[end].texture() && quads[end].texture()->get() == tex) ++end;
         if (sdl) {
             vertices.clear();
             indices.clear();
@@ -58,8 +58,9 @@ void SpriteGeometry::Draw(SDL_Renderer* renderer, const TargetRect& clip, std::s
             for (size_t k = i; k < end; ++k) {
                 const SpriteQuad& q = quads[k];
                 const SDL_Color c{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
-                const float u0 = q.texels.x * tw, u1 = (q.texels.x + q.texels.width) * tw;
-                const float v0 = q.texels.y * th, v1 = (q.texels.y + q.texels.height) * th;
+                const Rect& texels = q.texels();
+                const float u0 = texels.x * tw, u1 = (texels.x + texels.width) * tw;
+                const float v0 = texels.y * th, v1 = (texels.y + texels.height) * th;
                 const int base = static_cast<int>(vertices.size());
                 vertices.push_back({{q.corners[0].x, q.corners[0].y}, c, {u0, v0}});
                 vertices.push_back({{q.corners[1].x, q.corners[1].y}, c, {u1, v0}});

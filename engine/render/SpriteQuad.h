@@ -8,17 +8,27 @@
 
 namespace engine {
 
+// What quads show: a texture and a rectangle of its texels, from its bottom left. Kept by whoever
+// makes the quads (a sprite keeps its own), alive for the frame's drawing, so that the many
+// quads of a frame showing one sprite share it.
+struct TexelSource {
+    const std::shared_ptr<Texture2D>* texture = nullptr;
+    Rect texels;
+};
+
 // One sprite to draw: a parallelogram of target pixels showing a rectangle of texels.
 struct SpriteQuad {
-    // The sprite's texture (the pointer is into the sprite, alive for the frame's drawing).
-    const std::shared_ptr<Texture2D>* texture = nullptr;
+    const TexelSource* source = nullptr;
     // In target pixels from the top left: where the texel rectangle's bottom-left, bottom-right,
     // top-right and top-left corners land. A flipped sprite has its corners mirrored.
     Vector2 corners[4];
-    // The texels shown, from the texture's bottom left.
-    Rect texels;
     // Multiplies every texel.
     Color32 tint{255, 255, 255, 255};
+
+    // None without a source.
+    const std::shared_ptr<Texture2D>* texture() const { return source ? source->texture : nullptr; }
+    // Only with a source.
+    const Rect& texels() const { return source->texels; }
 };
 
 } // namespace engine

@@ -302,7 +302,7 @@ void DrawAxisAligned(const RenderTarget& target, const TargetRect& clip, const S
     const int py1 = std::min(clip.y + clip.height, FirstCovered(std::max(ya, yb)));
     if (px0 >= px1 || py0 >= py1) return;
 
-    const TexelRect tr = MakeTexelRect(q.texels, tex);
+    const TexelRect tr = MakeTexelRect(q.texels(), tex);
     columns.resize(static_cast<size_t>(px1 - px0));
     ColumnsOf(columns.data(), px0, px1 - px0, xa, 1.0f / (xb - xa), tr.x, tr.w, tr.x0, tr.x1);
     const bool plain = q.tint == Color32(255, 255, 255, 255);
@@ -388,7 +388,7 @@ void DrawGeneral(const RenderTarget& target, const TargetRect& clip, const Sprit
     // s and t (0..1 across the texels) as linear functions of the pixel centre.
     const float sdx = e2.y / det, sdy = -e2.x / det;
     const float tdx = -e1.y / det, tdy = e1.x / det;
-    const TexelRect tr = MakeTexelRect(q.texels, tex);
+    const TexelRect tr = MakeTexelRect(q.texels(), tex);
     const bool plain = q.tint == Color32(255, 255, 255, 255);
     const bool bilinear = tex.filter == FilterMode::Bilinear;
     for (int py = py0; py < py1; ++py) {
@@ -912,8 +912,8 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             const SpriteQuad& q = quads[j];
             Prepared& p = prepared[i];
             p.width = p.height = 0;
-            if (!q.texture || !*q.texture || q.tint.a == 0) continue;
-            const Texture2D& t = **q.texture;
+            if (!q.texture() || !*q.texture() || q.tint.a == 0) continue;
+            const Texture2D& t = **q.texture();
             const uint32_t texels = slice.texels.IndexOf(&t, [&] {
                 Texels tex{nullptr, t.width(), t.height(), t.filterMode(), t.wrapMode()};
                 if (t.format() == TextureFormat::RGBA32) {
@@ -930,7 +930,7 @@ void SpriteRasterizer::Draw(const RenderTarget& target, const TargetRect& clipIn
             const bool fast = tex.filter == FilterMode::Point && IsUnrotated(q);
             const TargetRect area = AreaOf(q, fast, clip);
             if (area.empty()) continue;
-            const bool opaque = occlusion && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, q.texels, sharedOpacity);
+            const bool opaque = occlusion && fast && q.tint.a == 255 && slice.opacity.Opaque(tex, q.texels(), sharedOpacity);
             p.quad = &q;
             p.x = static_cast<uint16_t>(area.x);
             p.y = static_cast<uint16_t>(area.y);

@@ -104,9 +104,8 @@ void SpriteRenderer::AppendQuads(const RenderView& view, std::vector<SpriteQuad>
     }
     if (tint_.a == 0) return;
     SpriteQuad& q = out.emplace_back();
-    q.texture = &sprite_->texture();
+    q.source = &sprite_->texelSource();
     for (int i = 0; i < 4; ++i) q.corners[i] = view.Project(worldCorners_[i]);
-    q.texels = sprite_->textureRect();
     q.tint = tint_;
 }
 

@@ -60,8 +60,11 @@ TargetRect UIDrawContext::ClipRect() const {
 
 void UIDrawContext::Flush() {
     if (queued_.empty()) return;
+    // The sources are all in place now.
+    for (size_t i = 0; i < queued_.size(); ++i) queued_[i].source = &sources_[i];
     if (target_.inMemory()) SpriteRasterizer::Draw(target_, ClipRect(), queued_);
     queued_.clear();
+    sources_.clear();
 }
 
 void UIDrawContext::SetClip(const std::optional<Rect>& clip) {
@@ -81,14 +84,13 @@ void UIDrawContext::SetClip(const std::optional<Rect>& clip) {
 
 void UIDrawContext::Queue(const std::array<Vector3, 4>& c, const std::shared_ptr<Texture2D>* texture, const Rect& texel,
                           const Color& color) {
+    sources_.push_back({texture, texel});
     SpriteQuad q;
-    q.texture = texture;
     // The texel rect's bottom-left, bottom-right, top-right and top-left corners.
     q.corners[0] = {c[0].x, ToTargetY(c[0].y)};
     q.corners[1] = {c[3].x, ToTargetY(c[3].y)};
     q.corners[2] = {c[2].x, ToTargetY(c[2].y)};
     q.corners[3] = {c[1].x, ToTargetY(c[1].y)};
-    q.texels = texel;
     q.tint = Color32(color);
     queued_.push_back(q);
 }

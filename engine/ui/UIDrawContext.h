@@ -57,6 +57,7 @@ private:
     std::optional<Rect> clip_;
     bool clipSet_ = false;
     std::vector<SpriteQuad> queued_;
+    std::vector<TexelSource> sources_;  // queued_[i]'s is sources_[i]
 };
 
 } // namespace engine

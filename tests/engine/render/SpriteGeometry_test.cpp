@@ -104,13 +104,13 @@ TEST_F(SpriteGeometryTest, TexturesUploadOnceAndAgainWhenApplied) {
 
     // Drawn red, then green after Apply, through the same SDL texture.
     auto draw = [&] {
+        const TexelSource source{&tex, Rect(0, 0, 2, 2)};
         SpriteQuad q;
-        q.texture = &tex;
+        q.source = &source;
         q.corners[0] = {0, 4};
         q.corners[1] = {4, 4};
         q.corners[2] = {4, 0};
         q.corners[3] = {0, 0};
-        q.texels = Rect(0, 0, 2, 2);
         SpriteGeometry::Draw(sw.renderer(), {0, 0, 4, 4}, std::span<const SpriteQuad>(&q, 1));
         return sw.Pixels()[5];
     };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -31,16 +32,21 @@ RenderTarget TargetOver(std::vector<Color32>& pixels, int w, int h) {
     return target;
 }
 
+// A texture and texels that live as long as the tests.
+const TexelSource* SourceOf(const std::shared_ptr<Texture2D>* texture, Rect texels) {
+    static std::deque<TexelSource> sources;
+    return &sources.emplace_back(TexelSource{texture, texels});
+}
+
 // An unrotated quad from corner `a` (its first) to the opposite corner `b`; reversed corners mirror it.
 SpriteQuad AxisQuad(const std::shared_ptr<Texture2D>* texture, Vector2 a, Vector2 b, Rect texels,
                     Color32 tint = Color32(255, 255, 255, 255)) {
     SpriteQuad q;
-    q.texture = texture;
+    q.source = SourceOf(texture, texels);
     q.corners[0] = {a.x, a.y};
     q.corners[1] = {b.x, a.y};
     q.corners[2] = {b.x, b.y};
     q.corners[3] = {a.x, b.y};
-    q.texels = texels;
     q.tint = tint;
     return q;
 }
@@ -196,7 +202,7 @@ TEST(SpriteRasterizerTest, ManyQuadsDrawAsEachAloneWhateverOpaqueOnesHide) {
         SpriteQuad q = quadAt(3, static_cast<float>(rng() % 120), static_cast<float>(rng() % 90), 20.0f, 14.0f,
                               Rect(0, 0, 8, 8), white);
         if (i % 2) {  // a rotated one, drawn by the general path
-            q.texture = &textures[0];
+            q.source = SourceOf(&textures[0], q.texels());
             q.corners[1].y += 3.0f;
             q.corners[2].y += 3.0f;
         }
