@@ -6,9 +6,17 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(PNG REQUIRED)
 find_package(CURL REQUIRED)
-# libcurl is opened when the first web request needs it (engine/net/CurlLibrary.cpp), not linked.
-# The soname of the library found here is compiled in, so the one loaded is the one whose headers
-# the program was built with.
+# libcurl and ICU are opened when first needed (engine/net/CurlLibrary.cpp,
+# engine/text/UnicodeText.cpp), not linked. The soname of each library found here is compiled in,
+# so the one loaded is the one whose headers the program was built with.
+function(mireholt_soname out file)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE headers ERROR_QUIET RESULT_VARIABLE rc)
+  string(REGEX MATCH "SONAME +([^ \n]+)" line "${headers}")
+  if(NOT rc EQUAL 0 OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "The soname of ${file} could not be read with ${CMAKE_OBJDUMP}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
 get_target_property(MIREHOLT_CURL_FILE CURL::libcurl IMPORTED_LOCATION)
 if(NOT MIREHOLT_CURL_FILE)
   get_target_property(MIREHOLT_CURL_FILE CURL::libcurl IMPORTED_LOCATION_RELEASE)
@@ -16,19 +24,15 @@ endif()
 if(NOT MIREHOLT_CURL_FILE)
   list(GET CURL_LIBRARIES 0 MIREHOLT_CURL_FILE)
 endif()
-execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${MIREHOLT_CURL_FILE}
-  OUTPUT_VARIABLE MIREHOLT_CURL_HEADERS ERROR_QUIET RESULT_VARIABLE MIREHOLT_CURL_OBJDUMP_RC)
-string(REGEX MATCH "SONAME +([^ \n]+)" MIREHOLT_CURL_SONAME_LINE "${MIREHOLT_CURL_HEADERS}")
-if(NOT MIREHOLT_CURL_OBJDUMP_RC EQUAL 0 OR NOT CMAKE_MATCH_1)
-  message(FATAL_ERROR "The soname of libcurl (${MIREHOLT_CURL_FILE}) could not be read with ${CMAKE_OBJDUMP}")
-endif()
-set(MIREHOLT_CURL_SONAME ${CMAKE_MATCH_1})
+mireholt_soname(MIREHOLT_CURL_SONAME ${MIREHOLT_CURL_FILE})
 message(STATUS "libcurl is opened at run time as ${MIREHOLT_CURL_SONAME}")
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 # Unicode character classes (slot names keep letters and decimal digits by general category).
 pkg_check_modules(ICU_UC REQUIRED IMPORTED_TARGET icu-uc)
+mireholt_soname(MIREHOLT_ICU_UC_SONAME ${pkgcfg_lib_ICU_UC_icuuc})
+message(STATUS "ICU is opened at run time as ${MIREHOLT_ICU_UC_SONAME}")
 find_package(GTest REQUIRED)
 if(MIREHOLT_BENCH)
   find_package(benchmark REQUIRED)

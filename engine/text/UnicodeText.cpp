@@ -1,11 +1,22 @@
 #include "engine/text/UnicodeText.h"
 
+#include <dlfcn.h>
 #include <locale.h>
 #include <wctype.h>
 
 #include <unicode/uchar.h>
 
+#include <string>
+
+#include "engine/log/Log.h"
 #include "engine/text/Utf8.h"
+
+#ifndef MIREHOLT_ICU_UC_SONAME
+#error "MIREHOLT_ICU_UC_SONAME names the ICU library the headers belong to (set by CMake)"
+#endif
+// ICU's headers rename its functions by version (u_charType_72); this gives the real name.
+#define MIREHOLT_SYMBOL_NAME(f) MIREHOLT_SYMBOL_NAME_OF(f)
+#define MIREHOLT_SYMBOL_NAME_OF(f) #f
 
 namespace engine {
 namespace {
@@ -14,6 +25,24 @@ namespace {
 locale_t Utf8Tables() {
     static locale_t tables = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     return tables;
+}
+
+// ICU is opened the first time a character beyond ASCII needs its category rather than linked:
+// most runs never meet one, and then its pages are never mapped. Null when it cannot be opened
+// (logged once); the C library's classes stand in then.
+using CharTypeFunction = decltype(&u_charType);
+CharTypeFunction IcuCharType() {
+    static const CharTypeFunction function = [] {
+        void* handle = dlopen(MIREHOLT_ICU_UC_SONAME, RTLD_NOW | RTLD_LOCAL);
+        void* symbol = handle ? dlsym(handle, MIREHOLT_SYMBOL_NAME(u_charType)) : nullptr;
+        if (!symbol) {
+            const char* why = dlerror();
+            Log::Warning(std::string("letter classes beyond ASCII come from the C library: ") +
+                         (why ? why : MIREHOLT_ICU_UC_SONAME " cannot be loaded"));
+        }
+        return reinterpret_cast<CharTypeFunction>(symbol);
+    }();
+    return function;
 }
 
 bool IsAscii(std::string_view s) {
@@ -30,7 +59,12 @@ bool UnicodeText::IsLetterOrDigit(char32_t cp) {
     if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9');
     if (cp == Utf8::kInvalid || cp > 0x10FFFF) return false;
     // By general category: the C library's alphanumeric class also takes letter numbers (Ⅻ, 〇).
-    switch (u_charType(static_cast<UChar32>(cp))) {
+    CharTypeFunction charType = IcuCharType();
+    if (!charType) {
+        locale_t tables = Utf8Tables();
+        return tables && iswalnum_l(static_cast<wint_t>(cp), tables);
+    }
+    switch (charType(static_cast<UChar32>(cp))) {
     case U_UPPERCASE_LETTER:
     case U_LOWERCASE_LETTER:
     case U_TITLECASE_LETTER:
