@@ -14,7 +14,7 @@ Renderer::Renderer() {
 }
 
 Renderer::Renderer(const Renderer& o)
-    : Behaviour(o), sortingLayerID_(o.sortingLayerID_), material_(o.material_), sortingOrder_(o.sortingOrder_) {
+    : Behaviour(o), sortingOrder_(o.sortingOrder_), sortingLayerID_(o.sortingLayerID_), material_(o.material_) {
     RendererRegistry::Get().Register(this);
 }
 
@@ -33,7 +33,7 @@ void Renderer::SetSortingLayerName(const std::string& name) { SetSortingLayerID(
 void Renderer::SetSortingOrder(int order) {
     order = std::clamp(order, -32768, 32767);
     if (order == sortingOrder_) return;
-    sortingOrder_ = order;
+    sortingOrder_ = static_cast<int16_t>(order);
     RendererRegistry::Get().OrderChanged(this);
 }
 

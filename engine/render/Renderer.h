@@ -56,14 +56,15 @@ public:
 
 private:
     friend class RendererRegistry;
-    // Ordered to leave no padding: there is a renderer to every board piece.
-    bool ownsMaterial_ = false;
-    bool pending_ = false;  // the registry's
+    // Ordered to leave no padding, and the last four bytes to the subclass: there is a renderer
+    // to every board piece.
+    bool ownsMaterial_ : 1 = false;
+    bool pending_ : 1 = false;  // the registry's
+    int16_t sortingOrder_ = 0;
     int sortingLayerID_ = 0;
     std::shared_ptr<Material> material_;
-    int sortingOrder_ = 0;
-    int slot_ = -1;  // the registry's
     uint64_t serial_ = 0;
+    int slot_ = -1;  // the registry's
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -45,6 +47,32 @@ Bounds SpriteRenderer::localBounds() const {
     return b;
 }
 
+// The object's affine map as an origin and three axes, so every point costs a few products.
+struct SpriteRenderer::Axes {
+    Vector3 o, ax, ay, az;
+    explicit Axes(const Transform* t)
+        : o(t ? t->TransformPoint(Vector3()) : Vector3()),
+          ax(t ? t->TransformVector({1, 0, 0}) : Vector3(1, 0, 0)),
+          ay(t ? t->TransformVector({0, 1, 0}) : Vector3(0, 1, 0)),
+          az(t ? t->TransformVector({0, 0, 1}) : Vector3(0, 0, 1)) {}
+    Vector3 World(float x, float y, float z) const { return o + ax * x + ay * y + az * z; }
+};
+
+Bounds SpriteRenderer::BoundsIn(const Axes& a) const {
+    if (!Drawable()) return Bounds(a.o, Vector3());
+    const Bounds local = localBounds();
+    const Vector3 mn = local.min(), mx = local.max();
+    Vector3 lo = a.World(mn.x, mn.y, mn.z), hi = lo;
+    for (int i = 1; i < 8; ++i) {
+        const Vector3 p = a.World(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z);
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+    }
+    Bounds b;
+    b.SetMinMax(lo, hi);
+    return b;
+}
+
 void SpriteRenderer::Refresh() const {
     const Transform* t = transform();
     const auto pose = static_cast<uint32_t>(t ? t->poseVersion() : 0);
@@ -53,16 +81,11 @@ void SpriteRenderer::Refresh() const {
     cachedPose_ = pose;
     cacheValid_ = true;
 
-    // The object's affine map as an origin and three axes, so every point costs a few products.
-    const Vector3 o = t ? t->TransformPoint(Vector3()) : Vector3();
-    const Vector3 ax = t ? t->TransformVector({1, 0, 0}) : Vector3(1, 0, 0);
-    const Vector3 ay = t ? t->TransformVector({0, 1, 0}) : Vector3(0, 1, 0);
-    const Vector3 az = t ? t->TransformVector({0, 0, 1}) : Vector3(0, 0, 1);
-    auto world = [&](float x, float y, float z) { return o + ax * x + ay * y + az * z; };
-
+    const Axes a(t);
+    auto world = [&](float x, float y, float z) { return a.World(x, y, z); };
     if (!Drawable()) {
-        for (Vector3& c : worldCorners_) c = o;
-        worldBounds_ = Bounds(o, Vector3());
+        for (Vector3& c : worldCorners_) c = a.o;
+        cullExtents_ = Vector3();
         return;
     }
     const Rect& r = sprite_->rect();
@@ -76,26 +99,20 @@ void SpriteRenderer::Refresh() const {
     worldCorners_[2] = world(right, top, 0);
     worldCorners_[3] = world(left, top, 0);
 
-    const Bounds local = localBounds();
-    const Vector3 mn = local.min(), mx = local.max();
-    Vector3 lo = world(mn.x, mn.y, mn.z), hi = lo;
-    for (int i = 1; i < 8; ++i) {
-        const Vector3 p = world(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z);
-        lo = Vector3::Min(lo, p);
-        hi = Vector3::Max(hi, p);
-    }
-    worldBounds_.SetMinMax(lo, hi);
+    // The box's centre is the corners' (both are the sprite's centre), but rounds apart from it
+    // by a few units in the last place: the margin keeps culling from dropping what it may see.
+    const Bounds b = BoundsIn(a);
+    const Vector3 c = b.center, e = b.extents;
+    const Vector3 reach(std::fabs(c.x) + e.x, std::fabs(c.y) + e.y, std::fabs(c.z) + e.z);
+    cullExtents_ = e + reach * 1e-5f;
 }
 
-Bounds SpriteRenderer::bounds() const {
-    Refresh();
-    return worldBounds_;
-}
+Bounds SpriteRenderer::bounds() const { return BoundsIn(Axes(transform())); }
 
 void SpriteRenderer::AppendQuads(const RenderView& view, std::vector<SpriteQuad>& out) const {
     if (!Drawable()) return;
     Refresh();
-    if (!view.MaySee(worldBounds_.center, worldBounds_.extents)) return;
+    if (!view.MaySee((worldCorners_[0] + worldCorners_[2]) * 0.5f, cullExtents_)) return;
     const Material* m = sharedMaterial().get();
     const uint32_t key = m ? m->colorVersion() : 1;
     if (key != tintKey_) {

@@ -40,18 +40,21 @@ public:
 
 private:
     bool Drawable() const;
-    // Brings the cached world corners and bounds up to date with the transform and sprite.
+    struct Axes;
+    Bounds BoundsIn(const Axes& axes) const;
+    // Brings the cached world corners and culling box up to date with the transform and sprite.
     void Refresh() const;
 
-    // Every board piece has one: ordered to leave no padding.
+    // Every board piece has one: ordered to leave no padding (the first in the base's last bytes).
+    // Cache, keyed by the transform and (the low bits of) its pose version.
+    mutable uint32_t cachedPose_ = 0;
     std::shared_ptr<Sprite> sprite_;
     Color color_ = Color::white();
-
-    // Cache, keyed by the transform and (the low bits of) its pose version.
     mutable const Transform* cachedTransform_ = nullptr;
     mutable Vector3 worldCorners_[4];
-    mutable Bounds worldBounds_;
-    mutable uint32_t cachedPose_ = 0;
+    // For culling: the half size of the world box (a hair larger than the bounds' extents, as its
+    // centre is taken halfway between two opposite corners).
+    mutable Vector3 cullExtents_;
     // The colour drawn, made from `color_` and the material's colour of `tintKey_`'s version
     // (1: no material; 0: to be made again).
     mutable Color32 tint_;

@@ -346,6 +346,32 @@ TEST_F(CameraRenderTest, RotatedSpritesTurnAboutTheirPivot) {
     EXPECT_EQ(At(px, 35, 27), kRed);
 }
 
+// Culling keeps every sprite that reaches into the view, however little (the view is 16 × 12
+// units, the sprites 2 × 2), rotated ones too.
+TEST_F(CameraRenderTest, SpritesReachingIntoTheViewAtAnEdgeAreDrawn) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float degrees;
+        int x, y;  // a pixel it covers
+    };
+    const Case cases[] = {
+        {"right", {8.7f, 0, 0}, 0, 63, 24},
+        {"left", {-8.7f, 0, 0}, 0, 0, 24},
+        {"top", {0, 6.7f, 0}, 0, 32, 47},
+        {"bottom", {0, -6.7f, 0}, 0, 32, 0},
+        {"a corner of a turned one", {9.1f, 0, 0}, 45, 63, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetEngine();
+        Camera* cam = AddCamera();
+        SpriteRenderer* r = AddSprite("Edge", c.at, SpriteOf(Solid(kWhite)));
+        r->transform()->SetRotation(Quaternion::Euler(0, 0, c.degrees));
+        EXPECT_EQ(At(Draw(cam), c.x, c.y), kWhite);
+    }
+}
+
 TEST_F(CameraRenderTest, ScaledParentsScaleTheirSprites) {
     Camera* cam = AddCamera();
     auto* root = GameObject::New("Root");
