@@ -59,7 +59,7 @@ public:
     static constexpr std::string_view NoFeedStatus = "Community \u00b7 nothing to show right now";
     static constexpr std::string_view EmptyStatus = "Community \u00b7 no entries yet";
     // Entries there are, but without the web library none of their links can be checked.
-    static constexpr std::string_view NoWebStatus = "Community \u00b7 links unavailable (the web library is missing)";
+    static constexpr std::string_view NoWebStatus = "Community \u00b7 links unavailable (no web library)";
     static constexpr std::string_view PinnedTitle = "Community picks";
     static constexpr std::string_view PlainTitle = "From the community";
     // {0} display name, {1} handle text, {2} score, {3} message: who on the first line, the
