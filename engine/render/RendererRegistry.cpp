@@ -23,6 +23,8 @@ namespace {
 constexpr size_t kPendingKept = 1024;
 } // namespace
 
+RendererRegistry::Key RendererRegistry::PlacedKey(const Renderer& r) { return {KeyOf(r), r.serial_}; }
+
 uint64_t RendererRegistry::Register(Renderer* r) {
     r->serial_ = nextSerial_++;
     r->pending_ = true;
@@ -69,14 +71,10 @@ void RendererRegistry::Settle() {
         std::vector<Entry> all;
         all.reserve(order_.size());
         for (size_t i = 0; i < order_.size(); ++i)
-            if (order_[i]) all.push_back({{KeyOf(*order_[i]), keys_[i].serial}, order_[i]});
+            if (order_[i]) all.push_back({PlacedKey(*order_[i]), order_[i]});
         std::sort(all.begin(), all.end());
-        keys_.resize(all.size());
         order_.resize(all.size());
-        for (size_t i = 0; i < all.size(); ++i) {
-            keys_[i] = all[i].key;
-            order_[i] = all[i].renderer;
-        }
+        for (size_t i = 0; i < all.size(); ++i) order_[i] = all[i].renderer;
         for (Entry& e : pending_)
             if (e.renderer) e.key.key = KeyOf(*e.renderer);
         moved = 0;
@@ -89,11 +87,8 @@ void RendererRegistry::Settle() {
                 moved = std::min(moved, from);
                 continue;
             }
-            keys_[to] = keys_[from];
-            order_[to] = order_[from];
-            ++to;
+            order_[to++] = order_[from];
         }
-        keys_.resize(to);
         order_.resize(to);
         holes_ = false;
     }
@@ -102,18 +97,15 @@ void RendererRegistry::Settle() {
         std::sort(pending_.begin(), pending_.end());
         // Merged from the back, in place.
         size_t i = order_.size(), j = pending_.size(), k = i + j;
-        keys_.resize(k);
         order_.resize(k);
+        Key last = i > 0 ? PlacedKey(*order_[i - 1]) : Key{};  // of order_[i - 1]
         while (j > 0) {
             --k;
-            if (i > 0 && pending_[j - 1].key < keys_[i - 1]) {
-                --i;
-                keys_[k] = keys_[i];
-                order_[k] = order_[i];
+            if (i > 0 && pending_[j - 1].key < last) {
+                order_[k] = order_[--i];
+                if (i > 0) last = PlacedKey(*order_[i - 1]);
             } else {
-                --j;
-                keys_[k] = pending_[j].key;
-                order_[k] = pending_[j].renderer;
+                order_[k] = pending_[--j].renderer;
             }
         }
         moved = std::min(moved, i);

@@ -39,11 +39,13 @@ private:
     };
     RendererRegistry() = default;
     static uint64_t KeyOf(const Renderer& r);
+    // A placed renderer's, from its own fields: they change only after it leaves its place.
+    static Key PlacedKey(const Renderer& r);
     void Settle();
 
-    // The draw order as two parallel lists, so that the renderers are handed out as they are
-    // kept, without a copy: every board piece has one. nullptr renderers are holes left by removals.
-    std::vector<Key> keys_;
+    // The draw order, handed out as it is kept: every board piece has a renderer, so their keys
+    // are read from them when merging instead of kept here too. nullptr renderers are holes left
+    // by removals.
     std::vector<Renderer*> order_;
     std::vector<Entry> pending_;  // not yet merged in; nullptr for those removed meanwhile
     uint64_t nextSerial_ = 1;
