@@ -90,6 +90,10 @@ void SaveBrowserMenu::InitializeFeed() {
     if (!feedPanel) return;
     auto* panel = feedPanel->GetComponent<CommunityFeedPanel>();
     if (!panel) panel = feedPanel->AddComponent<CommunityFeedPanel>();
+    // A running refresh loop initialised the panel when it began, and its first refresh may have
+    // ended already: initialising again would show the loading status over loaded rows until the
+    // next refresh, minutes later.
+    if (panel->RefreshLoopHandle) return;
     panel->Initialize();
 }
 

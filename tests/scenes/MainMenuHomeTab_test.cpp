@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "scenes/HomeTabFitter.h"
 #include "shell/AppSettings.h"
+#include "shell/CommunityFeedPanel.h"
 #include "shell/LinkNotice.h"
 #include "shell/MainMenuTabs.h"
 
@@ -202,6 +203,14 @@ TEST_F(MainMenuHomeTab, HidingTheFeedClosesItsGapInOneColumn) {
     EXPECT_LT(Fitter()->plan().pageSize.y, shown);
     EXPECT_FALSE(Active("FeedBackdrop"));
     EXPECT_TRUE(ScrollIntoView({"FullscreenToggle", false}));
+}
+
+// The save browser's start-up comes after the built-in feed's first refresh has ended.
+TEST_F(MainMenuHomeTab, TheFeedsTitleNamesItsRowsOnceTheyAreIn) {
+    Open(1280, 720);
+    auto* panel = Object("CommunityFeedPanel")->GetComponent<CommunityFeedPanel>();
+    ASSERT_TRUE(panel && panel->StatusText);
+    EXPECT_EQ(panel->StatusText->text(), CommunityFeedPanel::PinnedTitle);
 }
 
 } // namespace
