@@ -53,8 +53,7 @@ struct SharedCopies {
         if (auto it = table.find(key); it != table.end()) {
             // One destroyed from outside goes at the end of the frame: later pieces get another.
             if (!engine::Object::IsDestroyPending(*it)) return *it;
-            (*it)->isShared_ = false;
-            table.erase(it);
+            (*it)->LeaveTable();
         }
         auto* copy = engine::ScriptableObject::CreateInstance<ItemDefinition>();
         copy->MarkPieceCopy();
@@ -105,13 +104,7 @@ ItemDefinition* ItemDefinition::SharedCopy(std::string_view name, const SpritePt
 }
 
 ItemDefinition* ItemDefinition::SharedWith(std::string_view name, const SpritePtr& sprite) const {
-    return SharedCopies::Find({name, sprite.get(), category_, sortingOrder_, mainPng().get(), variantPng().get()},
-                              [&](ItemDefinition& copy) {
-                                  copy.sprite_ = sprite;
-                                  copy.category_ = category_;
-                                  copy.sortingOrder_ = sortingOrder_;
-                                  copy.pictures_ = pictures_;
-                              });
+    return SharedCopy(name, sprite, category_, sortingOrder_, mainPng(), variantPng());
 }
 
 size_t ItemDefinition::SharedCopyCount() { return SharedCopies::Get().size(); }

@@ -6,9 +6,9 @@
 namespace engine {
 
 // Letter classes, letter case and case-free comparison of UTF-8 text (slot names, searches).
-// Letter classes come from ICU (opened on the first character beyond ASCII); letter case from the C library's C.UTF-8 tables (never the
-// user's locale, so they are the same on every machine); without those tables only ASCII
-// letters have case. The bytes themselves are Utf8's.
+// Letter classes come from ICU (opened on the first character beyond ASCII); letter case from
+// the C library's C.UTF-8 tables (never the user's locale, so they are the same on every
+// machine); without those tables only ASCII letters have case. The bytes themselves are Utf8's.
 class UnicodeText {
 public:
     // Unicode letters (upper, lower, title, modifier, other) and decimal digits.
